@@ -1,0 +1,2 @@
+// The plug-in's exported functions are added here as they are written.
+namespace sarn::csd200 {}

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs one test command in private temporary, system and runtime folders, removed afterwards, so that tests
+# never see each other's files nor the user's.
+set -u
+base=$(mktemp -d "${TMPDIR:-/tmp}/sarn-test.XXXXXX") || exit 1
+mkdir -m 700 "$base/temp" "$base/system" "$base/runtime" "$base/work"
+SARN_TEMP_DIR=$base/temp
+SARN_SYSTEM_DIR=$base/system
+XDG_RUNTIME_DIR=$base/runtime
+SARN_TEST_DIR=$base/work
+export SARN_TEMP_DIR SARN_SYSTEM_DIR XDG_RUNTIME_DIR SARN_TEST_DIR
+: "${ASAN_OPTIONS:=abort_on_error=0:detect_leaks=1:strict_string_checks=1}"
+: "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
+: "${TSAN_OPTIONS:=halt_on_error=1:second_deadlock_stack=1}"
+export ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS
+"$@"
+rc=$?
+rm -rf "$base"
+exit $rc
