@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "logging/LogFormat.h"
@@ -20,9 +21,11 @@ constexpr const LoggerFlavour& kFlavour = flavours::SARN_LOGGER_FLAVOUR;
 
 std::atomic<int> gMask{0};
 
-// Never destroyed: threads that still log while the process ends must find a valid lock.
+// Never destroyed: threads that still log while the process ends must find a valid lock. It lives in static
+// storage rather than on the heap, so a deliverable that is unloaded leaves nothing allocated behind.
 std::mutex& AppendLock() {
-  static auto* lock = new std::mutex;
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static std::mutex* lock = new (storage) std::mutex;
   return *lock;
 }
 
