@@ -73,7 +73,7 @@ CryptoResultCode CXCertificateNotAfter(const std::filesystem::path& certificateF
     Bytes fileBytes;
     detail::Certificate certificate;
     if (detail::ReadKeyMaterialFile(certificateFile, fileBytes) == detail::FileRead::Ok) {
-      certificate = detail::ParseCertificate(fileBytes);
+      certificate = detail::CachedCertificate(certificateFile, fileBytes);
     }
     if (!certificate) {
       CryptoErrorLog("Certificate file is invalid");

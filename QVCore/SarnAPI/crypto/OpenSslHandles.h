@@ -35,4 +35,10 @@ FileRead ReadKeyMaterialFile(const std::filesystem::path& path, Bytes& out);
 // The first PEM X.509 certificate of the file's bytes, or none.
 Certificate ParseCertificate(const Bytes& fileBytes);
 
+// The same objects, taken from a small cache while the bytes of the file at `path` are unchanged: parsing a
+// key or certificate costs OpenSSL 3 far more than the RSA operation itself. Each result is a new reference.
+PublicKey CachedPublicKey(const std::filesystem::path& path, const Bytes& fileBytes,
+                          PublicKey (*parse)(const Bytes&));
+Certificate CachedCertificate(const std::filesystem::path& path, const Bytes& fileBytes);
+
 }  // namespace sarn::core::crypto::detail

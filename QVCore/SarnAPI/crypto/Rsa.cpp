@@ -106,7 +106,7 @@ CryptoResultCode CXRsaEncryptWithKeyFile(std::span<const std::uint8_t> data, con
     Bytes fileBytes;
     const FileRead read = detail::ReadKeyMaterialFile(keyFile, fileBytes);
     if (read == FileRead::NotOpened) return Fail(out, kKeyFileNotOpened, "Unable to open the public key file\n");
-    PublicKey key = read == FileRead::Ok ? ParseKeyFile(fileBytes) : nullptr;
+    PublicKey key = read == FileRead::Ok ? detail::CachedPublicKey(keyFile, fileBytes, ParseKeyFile) : nullptr;
     if (!key) return Fail(out, kKeyFileNoRsaKey, "Unable to convert the public key in rsaEncrypt function\n");
     return EncryptUnder(key.get(), data, kKeyFileLines, out);
   } catch (...) {
@@ -121,7 +121,8 @@ CryptoResultCode CXRsaEncryptWithCertificateFile(std::span<const std::uint8_t> d
     Bytes fileBytes;
     const FileRead read = detail::ReadKeyMaterialFile(certificateFile, fileBytes);
     if (read == FileRead::NotOpened) return Fail(out, kCertificateNotOpenedForRsa, "NO UIDAI public Certificate found\n");
-    detail::Certificate certificate = read == FileRead::Ok ? detail::ParseCertificate(fileBytes) : nullptr;
+    detail::Certificate certificate =
+        read == FileRead::Ok ? detail::CachedCertificate(certificateFile, fileBytes) : nullptr;
     // The certificate's own key is used as it is: no copy of modulus and exponent into a new key is needed.
     EVP_PKEY* key = certificate ? X509_get0_pubkey(certificate.get()) : nullptr;
     ERR_clear_error();

@@ -46,6 +46,24 @@ TEST_F(Rsa, KeyFileWithoutSpkiRsaPublicKeyIsRefused) {
   }
 }
 
+TEST_F(Rsa, ChangedFileBytesAreReadAfresh) {
+  const testkit::TestKeyPair other = testkit::MakeRsaKeyPair("other");
+  const auto path = testkit::ScratchFolder() / "changing.pem";
+  const auto certificatePath = testkit::ScratchFolder() / "changing.crt";
+  Bytes out;
+  for (const testkit::TestKeyPair* keys : {static_cast<const testkit::TestKeyPair*>(keys_), &other, 
+                                           static_cast<const testkit::TestKeyPair*>(keys_)}) {
+    std::filesystem::copy_file(keys->publicPem, path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(keys->certificate, certificatePath, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CXRsaEncryptWithKeyFile(Secret(), path, out), kCryptoOk);
+    EXPECT_EQ(testkit::RsaDecrypt(keys->privateKey, Copy(out)), Secret());
+    ASSERT_EQ(CXRsaEncryptWithCertificateFile(Secret(), certificatePath, out), kCryptoOk);
+    EXPECT_EQ(testkit::RsaDecrypt(keys->privateKey, Copy(out)), Secret());
+  }
+  std::filesystem::remove(path);
+  EXPECT_EQ(CXRsaEncryptWithKeyFile(Secret(), path, out), kKeyFileNotOpened);
+}
+
 TEST_F(Rsa, MissingOrEmptyKeyPathGivesMinus422) {
   Bytes out;
   EXPECT_EQ(CXRsaEncryptWithKeyFile(Secret(), testkit::ScratchFolder() / "absent.key", out), kKeyFileNotOpened);
