@@ -170,15 +170,15 @@ std::function<void(std::span<const std::uint8_t>)> StoreInto(state::ByteBuffer<C
   return [&destination](std::span<const std::uint8_t> block) { destination.Assign(block); };
 }
 
+SealerTarget TemplateTarget(state::CoreResults& results) {
+  return {results.templateData.Bytes(), results.encryptedTemplate.kCapacity, StoreInto(results.encryptedTemplate)};
+}
+
 }  // namespace
 
 std::int32_t sealFeatureTemplate(state::CoreState& state, state::InstanceFields& fields,
                                  const state::SealEnvironment& environment) {
-  auto& results = state.results;
-  return SealFeature(state, fields, environment,
-                     {results.templateData.Bytes(), results.encryptedTemplate.kCapacity,
-                      StoreInto(results.encryptedTemplate)},
-                     kTemplateTexts);
+  return SealFeature(state, fields, environment, TemplateTarget(state.results), kTemplateTexts);
 }
 
 std::int32_t sealFeatureImage(state::CoreState& state, state::InstanceFields& fields,
@@ -191,11 +191,7 @@ std::int32_t sealFeatureImage(state::CoreState& state, state::InstanceFields& fi
 
 std::int32_t sealGdxTemplate(state::CoreState& state, state::InstanceFields& fields,
                              const state::SealEnvironment& environment) {
-  auto& results = state.results;
-  return SealGdx(state, fields, environment,
-                 {results.templateData.Bytes(), results.encryptedTemplate.kCapacity,
-                  StoreInto(results.encryptedTemplate)},
-                 kGdxTemplateTexts);
+  return SealGdx(state, fields, environment, TemplateTarget(state.results), kGdxTemplateTexts);
 }
 
 std::int32_t sealGdxImage(state::CoreState& state, state::InstanceFields& fields,
@@ -203,8 +199,8 @@ std::int32_t sealGdxImage(state::CoreState& state, state::InstanceFields& fields
   auto& results = state.results;
   // The sealed block replaces the record it was made from, so the record is copied before it is overwritten.
   const crypto::SecureBytes record(results.imageRecord.Bytes().begin(), results.imageRecord.Bytes().end());
-  return SealGdx(state, fields, environment,
-                 {record, results.imageRecord.kCapacity, StoreInto(results.imageRecord)}, kGdxImageTexts);
+  return SealGdx(state, fields, environment, {record, results.imageRecord.kCapacity, StoreInto(results.imageRecord)},
+                 kGdxImageTexts);
 }
 
 }  // namespace sarn::core::sealing

@@ -80,20 +80,14 @@ std::int32_t formAuthenticationData(state::CoreState& state, state::InstanceFiel
   uidai.SetPaths(std::string(state.settings.certificatePath.View()), CoreFolderKeyFile(state.settings));
   Logger::Debug("$QVCore$ generateUidaiSessionKey Function call...");
 
-  struct Step {
-    std::int32_t (UidaiModule::*run)();
-    std::string_view failureLine;
-  };
-  static constexpr Step kKeySteps[] = {
+  static constexpr UidaiModule::Step kKeySteps[] = {
       {&UidaiModule::generateUidaiSessionKey, "$QVCore$ generateUidaiSessionKey function failed"},
       {&UidaiModule::formUidaiEncryptedSessionKey, "$QVCore$ formUidaiEncryptedSessionKey function failed"},
       {&UidaiModule::formCorvexEncryptedSessionKey, "$QVCore$ formCorvexEncryptedSessionKey function failed"},
   };
-  for (const Step& step : kKeySteps) {
-    if (std::int32_t code = (uidai.*step.run)(); code != kSealOk) {
-      Logger::Error(step.failureLine);
-      return code;
-    }
+  if (std::int32_t code = uidai.RunSteps(kKeySteps, [](std::string_view line) { Logger::Error(line); });
+      code != kSealOk) {
+    return code;
   }
   crypto::SecureText pid;
   if (std::int32_t code = formTwoFingerDataTag(state, fields, environment, input, uidai.SessionKey(), pid);

@@ -119,10 +119,6 @@ std::int32_t UidaiModule::formUidaiBlock() {
   }
   if (std::int32_t code = CheckXmlFragments(environment_, fields_); code != kSealOk) return code;
 
-  struct Step {
-    std::int32_t (UidaiModule::*run)();
-    std::string_view failureLine;
-  };
   static constexpr Step kSteps[] = {
       {&UidaiModule::generateUidaiSessionKey, "generateUidaiSessionKey failed"},
       {&UidaiModule::formUidaiEncryptedSessionKey, "formUidaiEncryptedSessionKey failed"},
@@ -131,11 +127,16 @@ std::int32_t UidaiModule::formUidaiBlock() {
       {&UidaiModule::formHmacTag, "formHmacTag failed"},
       {&UidaiModule::getUidaiExpiryDate, "getUidaiExpiryDate failed"},
   };
-  for (const Step& step : kSteps) {
+  return RunSteps(kSteps, [this](std::string_view line) { CoreErrorLog(environment_, line); });
+}
+
+std::int32_t UidaiModule::RunSteps(std::span<const Step> steps,
+                                   const std::function<void(std::string_view)>& report) {
+  for (const Step& step : steps) {
     const std::int32_t code = (this->*step.run)();
     if (code != kSealOk) {
-      CoreErrorLog(environment_, step.failureLine);
-      Logger::Debug(Logger::Format("$QVCore$ UIDAI block stopped with %d", code));
+      report(step.failureLine);
+      Logger::Debug(Logger::Format("$QVCore$ Sealing run stopped with %d", code));
       return code;
     }
   }

@@ -4,18 +4,11 @@
 #include <memory>
 
 #include "SealingFixture.h"
-#include "crypto/Base64.h"
 #include "sealing/Dispatchers.h"
 #include "sealing/SealResult.h"
 
 namespace sarn::core::sealing::testing {
 namespace {
-
-std::string Base64Of(const ByteString& bytes) {
-  std::vector<char> text(*crypto::Base64TextLength(bytes.size()) + 1);
-  crypto::CXBase64Encode(bytes, text);
-  return text.data();
-}
 
 class BestFingerBlock : public SealingTest {
  protected:

@@ -28,12 +28,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string Base64Of(const ByteString& bytes) {
-  std::vector<char> text(*crypto::Base64TextLength(bytes.size()) + 1);
-  crypto::CXBase64Encode(bytes, text);
-  return text.data();
-}
-
 // The forms in which a secret could leak: a middle window of its raw bytes, its hex and its Base64.
 std::vector<ByteString> LeakForms(const ByteString& secret) {
   const std::size_t window = std::min<std::size_t>(secret.size(), 12);
@@ -51,6 +45,12 @@ std::string ReadText(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+std::string Base64Of(const ByteString& bytes) {
+  std::vector<char> text(*crypto::Base64TextLength(bytes.size()) + 1);
+  crypto::CXBase64Encode(bytes, text);
+  return text.data();
+}
 
 TestKeys* SealingTest::keys_ = nullptr;
 

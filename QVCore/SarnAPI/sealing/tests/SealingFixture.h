@@ -19,6 +19,9 @@ namespace sarn::core::sealing::testing {
 
 using testkit::ByteString;
 
+// The kit's own Base64 of `bytes`.
+std::string Base64Of(const ByteString& bytes);
+
 struct TestKeys {
   testkit::TestKeyPair uidai;    // the UIDAI certificate
   testkit::TestKeyPair partner;  // SetKeyFileName and SetCorvexKeyFileName

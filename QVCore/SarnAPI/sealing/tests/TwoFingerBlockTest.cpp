@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SealingFixture.h"
-#include "crypto/Base64.h"
 #include "sealing/Dispatchers.h"
 #include "sealing/SealResult.h"
 
 namespace sarn::core::sealing::testing {
 namespace {
-
-std::string Base64Of(const ByteString& bytes) {
-  std::vector<char> text(*crypto::Base64TextLength(bytes.size()) + 1);
-  crypto::CXBase64Encode(bytes, text);
-  return text.data();
-}
 
 std::string Bio(std::string_view type, std::string_view name, const ByteString& tpl) {
   return "<Bio type = \"" + std::string(type) + "\" posh = \"" + std::string(name) + "\">" + Base64Of(tpl) +
@@ -87,8 +82,12 @@ TEST_F(TwoFingerBlock, StepFailureWritesTheRunsLoggerLine) {
   EXPECT_EQ(SealTwoFingerBlock(*state_, *fields_, environment_, {tpl.data(), 80, nullptr, 0, 0}),
             crypto::kKeyFileNotOpened);
   const auto lines = LogLines(LoggerFile());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_NE(lines.back().find("$QVCore$ formCorvexEncryptedSessionKey function failed"), std::string::npos);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("ERROR   ::=> $QVCore$ formCorvexEncryptedSessionKey function failed") !=
+                                   std::string::npos;
+                          }),
+            1);
 }
 
 }  // namespace

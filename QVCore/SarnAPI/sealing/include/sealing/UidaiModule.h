@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <string_view>
 
 #include "crypto/SecureBytes.h"
 #include "state/CoreState.h"
@@ -34,6 +36,14 @@ class UidaiModule {
 
   // The run of every step over the core's template; 0 or the first failing step's code.
   std::int32_t formUidaiBlock();
+
+  // One step of a run and the line its failure writes.
+  struct Step {
+    std::int32_t (UidaiModule::*run)();
+    std::string_view failureLine;
+  };
+  // Runs `steps` in order; the first failure's line goes to `report` and its code is returned.
+  std::int32_t RunSteps(std::span<const Step> steps, const std::function<void(std::string_view)>& report);
 
   const crypto::SecureBytes& SessionKey() const { return sessionKey_; }
   void SetText(crypto::SecureText text) { text_ = std::move(text); }
