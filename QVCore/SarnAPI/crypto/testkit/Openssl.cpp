@@ -134,6 +134,30 @@ ByteString Base64Decode(std::string_view text) {
 
 ByteString BytesOf(std::string_view text) { return ByteString(text.begin(), text.end()); }
 
+bool HasErrorLogPrefix(std::string_view line) {
+  struct Number {
+    std::size_t least;
+    std::size_t most;
+    char after;
+  };
+  static constexpr Number kFields[] = {{1, 2, '/'}, {1, 2, '/'}, {4, 4, ' '}, {1, 2, ':'},
+                                       {1, 2, ':'}, {1, 2, ':'}, {1, 3, ']'}};
+  if (line.empty() || line[0] != '[') return false;
+  std::size_t at = 1;
+  for (const Number& field : kFields) {
+    const std::size_t start = at;
+    while (at < line.size() && line[at] >= '0' && line[at] <= '9') ++at;
+    const std::size_t digits = at - start;
+    if (digits < field.least || digits > field.most || at >= line.size() || line[at] != field.after) return false;
+    ++at;
+    if (field.after == ' ') {
+      if (line.substr(at, 2) != "- ") return false;
+      at += 2;
+    }
+  }
+  return true;
+}
+
 TestKeyPair MakeRsaKeyPair(std::string_view name, int bits, int days) {
   const std::string stem(name);
   TestKeyPair pair{ScratchFolder() / (stem + ".key"), ScratchFolder() / (stem + ".crt"),

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <chrono>
-#include <regex>
 #include <sstream>
 
 #include "crypto/Random.h"
@@ -34,16 +33,23 @@ TEST(CryptoLog, LineHasUnpaddedLocalPrefixAndOneLineEnd) {
   EXPECT_EQ(ErrorTextLine(time, "Certificate file is invalid"), "[3/5/2027 - 4:7:9:42]Certificate file is invalid\n");
 }
 
+TEST(CryptoLog, PrefixCheckOfTheTests) {
+  EXPECT_TRUE(testkit::HasErrorLogPrefix("[12/31/2027 - 23:59:59:999]text"));
+  EXPECT_TRUE(testkit::HasErrorLogPrefix("[3/5/2027 - 4:7:9:42]"));
+  EXPECT_FALSE(testkit::HasErrorLogPrefix("[3/5/27 - 4:7:9:42]text"));
+  EXPECT_FALSE(testkit::HasErrorLogPrefix("3/5/2027 - 4:7:9:42]text"));
+  EXPECT_FALSE(testkit::HasErrorLogPrefix("[3/5/2027 4:7:9:42]text"));
+}
+
 TEST(CryptoLog, FailuresLandInTheSystemFolderOneLineEach) {
   Bytes out;
   CXSha({}, 1, out);
   CXGenerateKey(std::span<std::uint8_t>(), DrawPrivateRandom);
   CXRsaEncryptWithKeyFile(std::vector<std::uint8_t>(32), "", out);
   std::istringstream lines(CryptoLogText());
-  const std::regex prefix(R"(^\[\d{1,2}/\d{1,2}/\d{4} - \d{1,2}:\d{1,2}:\d{1,2}:\d{1,3}\].+$)");
   std::vector<std::string> seen;
   for (std::string line; std::getline(lines, line);) {
-    EXPECT_TRUE(std::regex_match(line, prefix)) << line;
+    EXPECT_TRUE(testkit::HasErrorLogPrefix(line)) << line;
     seen.push_back(line.substr(line.find(']') + 1));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"Invalid SHA algorithm", "byKey unavailable to allocate memory",

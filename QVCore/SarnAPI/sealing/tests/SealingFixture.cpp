@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <random>
-#include <regex>
 
 #include "crypto/Base64.h"
 #include "logging/LogFormat.h"
@@ -167,9 +166,8 @@ void SealingTest::ExpectNoSealedResults() const {
 }
 
 void SealingTest::ExpectLogsHoldNoSecrets() const {
-  const std::regex errorPrefix(R"(^\[\d{1,2}/\d{1,2}/\d{4} - \d{1,2}:\d{1,2}:\d{1,2}:\d{1,3}\].*$)");
   for (const auto& file : {CoreErrorLogFile(), CryptoLogFile()}) {
-    for (const auto& line : LogLines(file)) EXPECT_TRUE(std::regex_match(line, errorPrefix)) << file << ": " << line;
+    for (const auto& line : LogLines(file)) EXPECT_TRUE(testkit::HasErrorLogPrefix(line)) << file << ": " << line;
   }
   for (const auto& file : {CoreErrorLogFile(), CryptoLogFile(), LoggerFile()}) {
     const std::string text = ReadText(file);

@@ -32,6 +32,10 @@ std::string HexOf(const ByteString& bytes);
 ByteString Base64Decode(std::string_view text);  // empty on malformed text
 ByteString BytesOf(std::string_view text);
 
+// True when `line` opens with an error-log prefix "[month/day/year - hour:minute:second:ms]": numbers of one or
+// two digits (a four-digit year, a millisecond of up to three digits).
+bool HasErrorLogPrefix(std::string_view line);
+
 // An RSA key pair and self-signed certificate made with `openssl`, with the public key in every file form the
 // tests need.
 struct TestKeyPair {
