@@ -96,7 +96,12 @@ CryptoResultCode CXCertificateNotAfter(const std::filesystem::path& certificateF
 }
 
 CryptoResultCode CXFormatCertificateDate(std::string_view printed, std::span<char> out) {
-  const std::vector<std::string_view> tokens = SplitAtBlanks(printed);
+  std::vector<std::string_view> tokens;
+  try {
+    tokens = SplitAtBlanks(printed);
+  } catch (...) {
+    return Invalid(out);
+  }
   if (tokens.size() < kPrintedTimeTokens || out.size() < kExpiryDateArea) return Invalid(out);
   const int month = MonthNumber(tokens[0]);
   int day = 0;

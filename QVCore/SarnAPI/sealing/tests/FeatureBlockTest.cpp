@@ -217,6 +217,15 @@ TEST_F(FeatureBlock, FailuresOfTheSteps) {
   }
 }
 
+TEST_F(FeatureBlock, ThreeCaptureOutcomeIsTheFirstFailingBlock) {
+  state_->settings.threeCaptureMode = true;
+  ASSERT_TRUE(state_->results.imageRecord.Assign(MakeTemplate(1000, false)));
+  const FeatureSealing result = SealFeatureBlocks(*state_, *fields_, environment_);  // no template
+  EXPECT_EQ(result.formValue, kSealOk);
+  EXPECT_EQ(result.outcome, kTemplateEmpty);
+  EXPECT_GT(state_->results.encryptedImage.Length(), 0u);
+}
+
 TEST_F(FeatureBlock, OtherModesBuildNothing) {
   PutTemplate(MakeTemplate(100));
   state_->settings.dataRequestMode = 3;
@@ -274,6 +283,19 @@ TEST_F(GdxBlock, ThreeCaptureModeReplacesTheImageRecord) {
   const ByteString block = Copy(state_->results.imageRecord.Bytes());
   EXPECT_EQ(block.size(), 256u + 30016u + 8u);
   EXPECT_EQ(OpenGdxBlock(block), record);
+}
+
+TEST_F(GdxBlock, RecordOverSixteenBitLengthsIsLeftAsItIs) {
+  state_->settings.threeCaptureMode = true;
+  const ByteString tpl = MakeTemplate(100);
+  PutTemplate(tpl);
+  const ByteString record = MakeTemplate(65520, false);  // ciphertext 65,536 bytes
+  ASSERT_TRUE(state_->results.imageRecord.Assign(record));
+  const FeatureSealing result = SealFeatureBlocks(*state_, *fields_, environment_);
+  EXPECT_EQ(result.formValue, kOutsideLimits);
+  EXPECT_EQ(result.outcome, kOutsideLimits);
+  EXPECT_EQ(Copy(state_->results.imageRecord.Bytes()), record);
+  EXPECT_EQ(OpenGdxBlock(Copy(state_->results.encryptedTemplate.Bytes())), tpl);
 }
 
 TEST_F(GdxBlock, OverLongSessionElementFailsInTheRsaStep) {
