@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RowView.h"
+#include "fpgen/patterns.h"
 
 namespace sarn::engine::testing {
 
@@ -39,16 +40,16 @@ class PassImage {
   std::vector<std::uint8_t*> rows_;
 };
 
-// Cosine ridges running along OrientationCode `code` (1.5-degree steps from +x towards +y, y down).
-inline PassImage Stripes(int width, int height, int code, double period = 9.0) {
-  PassImage image(width, height);
-  const double theta = code * 1.5 * M_PI / 180.0;
-  const double nx = -std::sin(theta);
-  const double ny = std::cos(theta);
-  image.Fill([&](int x, int y) {
-    return static_cast<int>(std::lround(128.0 + 100.0 * std::cos(2.0 * M_PI * (nx * x + ny * y) / period)));
-  });
+// A test pattern as a row image.
+inline PassImage FromPattern(const fpgen::GreyImage& pattern) {
+  PassImage image(pattern.width, pattern.height);
+  image.Fill([&](int x, int y) { return pattern.at(x, y); });
   return image;
+}
+
+// Ridges of period 9 running along OrientationCode `code` (1.5-degree steps from +x towards +y, y down).
+inline PassImage Stripes(int width, int height, int code) {
+  return FromPattern(fpgen::patterns::Stripes(width, height, code * 1.5, 9.0));
 }
 
 // A deterministic generator for the tests' random images.

@@ -11,6 +11,7 @@
 #include "PassImage.h"
 #include "SingularPoints.h"
 #include "StraightWalk.h"
+#include "OrientationField.h"
 
 namespace sarn::engine {
 namespace {
@@ -170,6 +171,50 @@ TEST(StraightWalk, VisitsFromTheStartUpToButNotTheEnd) {
   visited.clear();
   WalkStraight(5, 5, 5, 5, [&](int x, int y) { visited.emplace_back(x, y); });
   EXPECT_TRUE(visited.empty());
+}
+
+}  // namespace
+}  // namespace sarn::engine
+
+namespace sarn::engine {
+namespace {
+
+// The block and pixel passes in the extraction run's order, on a rendered core or delta.
+SingularPointList FindSingularPoints(const PassImage& grey) {
+  BlockMaps maps = EngineBlockGrid(grey.width(), grey.height());
+  EngineBlockOrientation(grey.view(), 17, maps);
+  EngineMaskWeakBlocks(207, maps);
+  SingularPointList blocks;
+  EngineBlockSingularPoints(maps, blocks);
+  PassImage a(grey);
+  PassImage b(grey.width(), grey.height());
+  EnginePixelOrientation(a.view(), 12, 19, b.view(), a.view());
+  SingularPointList pixels;
+  EngineLocateSingularPoints(b.view(), blocks, pixels);
+  return pixels;
+}
+
+TEST(SingularPointsOnRidges, RenderedCoreAndDeltaAreFoundWithinSixteenPixels) {
+  struct Case {
+    const char* name;
+    fpgen::GreyImage image;
+    int type;
+  } cases[] = {
+      {"core", fpgen::patterns::Core(224, 224, 112, 104, 9.0, 90.0), kCore},
+      {"delta", fpgen::patterns::Delta(224, 224, 110, 116, 9.0), kDelta},
+  };
+  for (const Case& c : cases) {
+    const SingularPointList found = FindSingularPoints(testing::FromPattern(c.image));
+    ASSERT_EQ(found.count, 1) << c.name;
+    EXPECT_EQ(found.type[0], c.type) << c.name;
+    const double cx = c.type == kCore ? 112 : 110;
+    const double cy = c.type == kCore ? 104 : 116;
+    EXPECT_LT(std::hypot(found.x[0] - cx, found.y[0] - cy), 16.0) << c.name << " at " << found.x[0] << "," << found.y[0];
+  }
+}
+
+TEST(SingularPointsOnRidges, StraightRidgesHaveNone) {
+  EXPECT_EQ(FindSingularPoints(testing::Stripes(224, 224, 20)).count, 0);
 }
 
 }  // namespace
