@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "BlockMaps.h"
-#include "EngineGeometryBridge.h"
+#include "engine/EngineGeometry.h"
 #include "OrientationEstimator.h"
 #include "StraightWalk.h"
 
@@ -115,7 +115,7 @@ int EngineSingularDirection(const RowView& b, int y0, int x0) {
     for (int x = x0 - kRingRadius; x <= x0 + kRingRadius; ++x) {
       const int distanceSquared = (x0 - x) * (x0 - x) + (y0 - y) * (y0 - y);
       if (std::abs(distanceSquared - kRingRadius * kRingRadius) >= kRingTolerance) continue;
-      const int direction = DirectionCodeFromTo(x0, y0, x, y);
+      const int direction = EngineLineAngle({x0, y0}, {x, y});
       const int line = direction >= kCodeSpan ? direction - kCodeSpan : direction;
       int sum = 0;
       int count = 0;

@@ -45,7 +45,9 @@ TEST(OrientedKernelTable, EveryRowSumsToTheUnitLineAndStaysInReach) {
       EXPECT_LE(std::abs(t.dx), 6);
       EXPECT_LE(std::abs(t.dy), 6);
       EXPECT_GT(t.weight, 0);
-      if (i > 0) EXPECT_LT(std::make_pair(k.taps[i - 1].dy, k.taps[i - 1].dx), std::make_pair(t.dy, t.dx));
+      if (i > 0) {
+        EXPECT_LT(std::make_pair(k.taps[i - 1].dy, k.taps[i - 1].dx), std::make_pair(t.dy, t.dx));
+      }
     }
   }
 }
