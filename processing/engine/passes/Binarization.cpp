@@ -40,7 +40,7 @@ bool IsEdge(const RowView& a, int x, int y) {
 }
 
 bool IsCountedInterior(const RowView& b, int x, int y) {
-  return x >= 1 && y >= 1 && x <= b.width - 2 && y <= b.height - 2 && (b(x, y) & kMaskBit) == 0;
+  return x >= 1 && y >= 1 && x <= b.width - 2 && y <= b.height - 2 && (b(x, y) & kBackgroundBit) == 0;
 }
 
 std::array<int, 120> BuildEdgeDensityFactor() {

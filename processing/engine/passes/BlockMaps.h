@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "RowView.h"
+#include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
-
-inline constexpr int kBlockSide = 16;
 
 struct BlockMaps {
   int cols = 0;

@@ -13,11 +13,11 @@ constexpr int kMinClearNeighbours = 5;
 std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, const BlockMaps& maps) {
   std::vector<DirectionSums> sums(static_cast<std::size_t>(maps.cols) * maps.rows, DirectionSums{});
   for (int by = 0; by < maps.rows; ++by) {
-    const int y0 = std::max(1, by * kBlockSide);
-    const int y1 = std::min(by * kBlockSide + kBlockSide - 1, grey.height - 2);
+    const int y0 = std::max(1, by * kEngineBlockSide);
+    const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
     for (int bx = 0; bx < maps.cols; ++bx) {
-      const int x0 = std::max(1, bx * kBlockSide);
-      const int x1 = std::min(bx * kBlockSide + kBlockSide - 1, grey.width - 2);
+      const int x0 = std::max(1, bx * kEngineBlockSide);
+      const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
       DirectionSums& block = sums[static_cast<std::size_t>(by) * maps.cols + bx];
       for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
@@ -34,8 +34,8 @@ std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, const BlockM
 
 BlockMaps EngineBlockGrid(int width, int height) {
   BlockMaps maps;
-  maps.cols = std::max(0, width / kBlockSide);
-  maps.rows = std::max(0, height / kBlockSide);
+  maps.cols = std::max(0, width / kEngineBlockSide);
+  maps.rows = std::max(0, height / kEngineBlockSide);
   maps.code.assign(static_cast<std::size_t>(maps.cols) * maps.rows, 0);
   maps.weakness.assign(maps.code.size(), 0);
   return maps;

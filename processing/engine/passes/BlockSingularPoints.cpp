@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "OrientationEstimator.h"
+#include "SingularPoints.h"
 
 namespace sarn::engine {
 namespace {
@@ -71,7 +72,7 @@ void EngineBlockSingularPoints(const BlockMaps& maps, SingularPointList& blockPo
     for (int bx = 2; bx < maps.cols - 2; ++bx) {
       if (!RingCodes(maps, bx, by, kRing1, ring1) || !RingCodes(maps, bx, by, kRing2, ring2)) continue;
       const int type = BlockType(EnginePoincareIndex(ring1), EnginePoincareIndex(ring2));
-      if (type != 0) blockPoints.Append(bx, by, kUnknownDirection, type);
+      if (type != 0) blockPoints.Append({bx, by, kUnknownDirection, type});
     }
   }
 }

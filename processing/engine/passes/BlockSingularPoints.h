@@ -5,7 +5,7 @@
 #include <span>
 
 #include "BlockMaps.h"
-#include "SingularPointList.h"
+#include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
 

@@ -30,7 +30,7 @@ int EngineForegroundMask(const RowView& b, const RowView& weakness, const Singul
   for (int y = 0; y < b.height; ++y) {
     for (int x = 0; x < b.width; ++x) {
       if (background[static_cast<std::size_t>(y) * b.width + x]) {
-        b(x, y) |= kMaskBit;
+        b(x, y) |= kBackgroundBit;
       } else {
         sum += weakness(x, y);
         ++count;
@@ -44,7 +44,7 @@ void EngineFillMaskHoles(const RowView& map) {
   constexpr std::uint8_t kMasked = 255;
   constexpr std::uint8_t kReached = 1;  // masked and connected to the border, while the fill runs
   for (int y = 0; y < map.height; ++y) {
-    for (int x = 0; x < map.width; ++x) map(x, y) = (map(x, y) & kMaskBit) != 0 ? kMasked : 0;
+    for (int x = 0; x < map.width; ++x) map(x, y) = (map(x, y) & kBackgroundBit) != 0 ? kMasked : 0;
   }
   std::vector<std::pair<int, int>> pending;
   auto reach = [&](int x, int y) {

@@ -2,11 +2,9 @@
 #pragma once
 
 #include "RowView.h"
-#include "SingularPointList.h"
+#include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
-
-inline constexpr std::uint8_t kMaskBit = 0x80;
 
 // EngineForegroundMask: a pixel is background when at most half of its window is clearly oriented (weakness
 // below `weaknessLimit`, parameter 10010; window radius parameter 10038) and no singular point is within 16

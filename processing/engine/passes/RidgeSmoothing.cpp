@@ -64,8 +64,8 @@ void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a,
   for (int y = 0; y < s.height; ++y) {
     for (int x = 0; x < s.width; ++x) {
       const OrientationEstimate& e = estimates[static_cast<std::size_t>(y) * s.width + x];
-      const bool masked = (b(x, y) & kMaskBit) != 0;
-      b(x, y) = static_cast<std::uint8_t>((b(x, y) & kMaskBit) | (e.code & 0x7F));
+      const bool masked = (b(x, y) & kBackgroundBit) != 0;
+      b(x, y) = static_cast<std::uint8_t>((b(x, y) & kBackgroundBit) | (e.code & 0x7F));
       int level = 0;
       if (!masked && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius)) {
         level = SmoothingLevel(e.weakness, settings);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "RowView.h"
-#include "SingularPointList.h"
+#include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
 

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "engine/RowImage.h"
+
 namespace sarn::engine {
 
 struct RowView {
@@ -17,5 +19,7 @@ struct RowView {
   }
   bool Contains(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 };
+
+inline RowView ViewOf(const RowImage& image) { return RowView{image.rows(), image.width(), image.height()}; }
 
 }  // namespace sarn::engine

@@ -32,7 +32,7 @@ struct Pixel {
 // The members of the cluster grown from the first remaining block point; they leave the block list.
 std::vector<int> TakeCluster(SingularPointList& blocks, std::vector<bool>& taken) {
   std::vector<int> members;
-  for (int i = 0; i < blocks.count; ++i) {
+  for (int i = 0; i < blocks.Count(); ++i) {
     if (!taken[i]) {
       members.push_back(i);
       taken[i] = true;
@@ -41,7 +41,7 @@ std::vector<int> TakeCluster(SingularPointList& blocks, std::vector<bool>& taken
   }
   for (std::size_t m = 0; m < members.size(); ++m) {
     const int a = members[m];
-    for (int i = 0; i < blocks.count; ++i) {
+    for (int i = 0; i < blocks.Count(); ++i) {
       if (taken[i]) continue;
       const int dx = blocks.x[i] - blocks.x[a];
       const int dy = blocks.y[i] - blocks.y[a];
@@ -55,11 +55,11 @@ std::vector<int> TakeCluster(SingularPointList& blocks, std::vector<bool>& taken
 }
 
 Pixel MostDisturbedPixel(const RowView& b, const SingularPointList& blocks, const std::vector<int>& members) {
-  Pixel best{blocks.x[members[0]] * kBlockSide, blocks.y[members[0]] * kBlockSide};
+  Pixel best{blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide};
   int bestValue = -1;
   for (const int m : members) {
-    for (int y = blocks.y[m] * kBlockSide; y < (blocks.y[m] + 1) * kBlockSide; ++y) {
-      for (int x = blocks.x[m] * kBlockSide; x < (blocks.x[m] + 1) * kBlockSide; ++x) {
+    for (int y = blocks.y[m] * kEngineBlockSide; y < (blocks.y[m] + 1) * kEngineBlockSide; ++y) {
+      for (int x = blocks.x[m] * kEngineBlockSide; x < (blocks.x[m] + 1) * kEngineBlockSide; ++x) {
         if (!b.Contains(x, y)) continue;
         const int value = EngineOrientationDeviation(b, y, x);
         if (value > bestValue) {
@@ -87,7 +87,7 @@ Pixel MostDisturbedPixel(const RowView& b, const SingularPointList& blocks, cons
 
 bool EngineNearSingularPoint(const SingularPointList& points, int y, int x, int r) {
   const std::int64_t limit = static_cast<std::int64_t>(r) * r;
-  for (int i = 0; i < points.count; ++i) {
+  for (int i = 0; i < points.Count(); ++i) {
     const std::int64_t dx = points.x[i] - x;
     const std::int64_t dy = points.y[i] - y;
     if (dx * dx + dy * dy < limit) return true;
@@ -136,8 +136,8 @@ int EngineSingularDirection(const RowView& b, int y0, int x0) {
 
 void EngineLocateSingularPoints(const RowView& b, SingularPointList& blockPoints, SingularPointList& pixelPoints) {
   pixelPoints.Clear();
-  std::vector<bool> taken(static_cast<std::size_t>(blockPoints.count), false);
-  for (int i = 0; i < blockPoints.count; ++i) {
+  std::vector<bool> taken(static_cast<std::size_t>(blockPoints.Count()), false);
+  for (int i = 0; i < blockPoints.Count(); ++i) {
     if (blockPoints.type[i] == 0) taken[i] = true;
   }
   for (;;) {
@@ -149,7 +149,7 @@ void EngineLocateSingularPoints(const RowView& b, SingularPointList& blockPoints
     }
     if (type == 0) continue;
     const Pixel at = MostDisturbedPixel(b, blockPoints, members);
-    pixelPoints.Append(at.x, at.y, EngineSingularDirection(b, at.y, at.x), type);
+    pixelPoints.Append({at.x, at.y, EngineSingularDirection(b, at.y, at.x), type});
   }
   blockPoints.Clear();
 }

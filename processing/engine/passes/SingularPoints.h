@@ -2,9 +2,11 @@
 #pragma once
 
 #include "RowView.h"
-#include "SingularPointList.h"
+#include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
+
+inline constexpr int kUnknownDirection = -1;
 
 // EngineNearSingularPoint: true when a listed point lies closer than r pixels to (x, y).
 bool EngineNearSingularPoint(const SingularPointList& points, int y, int x, int r);

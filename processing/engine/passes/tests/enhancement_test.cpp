@@ -133,7 +133,7 @@ TEST(Binarization, EdgeRatioAndMajority) {
   EXPECT_EQ(EngineEdgeRatio(a.view(), b.view()), 0);
   for (int x = 0; x < 10; ++x) a.at(x, 5) = 0;  // one ridge row: rows 4..6 see both colours
   EXPECT_EQ(EngineEdgeRatio(a.view(), b.view()), 3 * 8 * 255 / 64);
-  PassImage masked(10, 10, kMaskBit);
+  PassImage masked(10, 10, kBackgroundBit);
   EXPECT_EQ(EngineEdgeRatio(a.view(), masked.view()), 0);
 
   PassImage s(6, 6, 0);

@@ -54,8 +54,8 @@ TEST(BlockSingularPoints, CoreAndDeltaBlocksAreFoundWhereThePatternTurns) {
     const BlockMaps maps = SingularBlockField(12, 12, c.type, 5.5, 5.5);
     SingularPointList points;
     EngineBlockSingularPoints(maps, points);
-    ASSERT_GE(points.count, 1) << "type " << c.type;
-    for (int i = 0; i < points.count; ++i) {
+    ASSERT_GE(points.Count(), 1) << "type " << c.type;
+    for (int i = 0; i < points.Count(); ++i) {
       EXPECT_EQ(points.type[i], c.type);
       EXPECT_EQ(points.direction[i], kUnknownDirection);
       EXPECT_NEAR(points.x[i], 5.5, 1.0);
@@ -66,9 +66,9 @@ TEST(BlockSingularPoints, CoreAndDeltaBlocksAreFoundWhereThePatternTurns) {
 
 TEST(BlockSingularPoints, OneBlockGridAndBackgroundRingsGiveNothing) {
   SingularPointList points;
-  points.Append(1, 1, 0, 1);
+  points.Append({1, 1, 0, 1});
   EngineBlockSingularPoints(EngineBlockGrid(16, 16), points);
-  EXPECT_EQ(points.count, 0);
+  EXPECT_EQ(points.Count(), 0);
 
   BlockMaps maps = SingularBlockField(12, 12, 1, 5.5, 5.5);
   maps.CodeAt(4, 3) = kBackgroundBlock;  // on the second ring of the core blocks above it
@@ -76,7 +76,7 @@ TEST(BlockSingularPoints, OneBlockGridAndBackgroundRingsGiveNothing) {
   maps.CodeAt(4, 7) = kBackgroundBlock;
   maps.CodeAt(7, 4) = kBackgroundBlock;
   EngineBlockSingularPoints(maps, points);
-  EXPECT_EQ(points.count, 0);
+  EXPECT_EQ(points.Count(), 0);
 }
 
 TEST(BlockSingularPoints, ListKeepsSixtyFourPointsAtMost) {
@@ -87,14 +87,14 @@ TEST(BlockSingularPoints, ListKeepsSixtyFourPointsAtMost) {
       maps.CodeAt(bx, by) = static_cast<std::uint8_t>(SingularFieldCode(1, bx % 5, by % 5, 2, 2));
   SingularPointList points;
   EngineBlockSingularPoints(maps, points);
-  ASSERT_EQ(points.count, kMaxSingularPoints);
+  ASSERT_EQ(points.Count(), kEngineMaxSingularPoints);
   EXPECT_EQ(points.x[0], 2);
   EXPECT_EQ(points.y[0], 2);
-  for (int i = 1; i < points.count; ++i) {
+  for (int i = 1; i < points.Count(); ++i) {
     EXPECT_TRUE(points.y[i] > points.y[i - 1] || (points.y[i] == points.y[i - 1] && points.x[i] > points.x[i - 1]))
         << "kept in row-major order, later ones dropped";
   }
-  EXPECT_LT(points.y[kMaxSingularPoints - 1], 77);
+  EXPECT_LT(points.y[kEngineMaxSingularPoints - 1], 77);
 }
 
 // An orientation field of pixels holding a core or delta at a given point.
@@ -107,38 +107,38 @@ PassImage SingularPixelField(int size, int type, double cx, double cy) {
 TEST(LocateSingularPoints, AdjacentCoreBlocksFormOnePointNearTheCore) {
   PassImage b = SingularPixelField(160, 1, 80.0, 72.0);
   SingularPointList blocks;
-  blocks.Append(4, 4, kUnknownDirection, 1);
-  blocks.Append(5, 4, kUnknownDirection, 1);
+  blocks.Append({4, 4, kUnknownDirection, 1});
+  blocks.Append({5, 4, kUnknownDirection, 1});
   SingularPointList pixels;
   EngineLocateSingularPoints(b.view(), blocks, pixels);
-  ASSERT_EQ(pixels.count, 1);
+  ASSERT_EQ(pixels.Count(), 1);
   EXPECT_EQ(pixels.type[0], 1);
   EXPECT_NEAR(pixels.x[0], 80, 3);
   EXPECT_NEAR(pixels.y[0], 72, 3);
   EXPECT_GE(pixels.direction[0], 0);
   EXPECT_LT(pixels.direction[0], 240);
-  EXPECT_EQ(blocks.count, 0);
+  EXPECT_EQ(blocks.Count(), 0);
 }
 
 TEST(LocateSingularPoints, CoreNextToDeltaGivesNothingAndFarPointsStaySeparate) {
   PassImage b = SingularPixelField(200, 1, 100.0, 100.0);
   SingularPointList mixed;
-  mixed.Append(6, 6, kUnknownDirection, 1);
-  mixed.Append(6, 7, kUnknownDirection, -1);
+  mixed.Append({6, 6, kUnknownDirection, 1});
+  mixed.Append({6, 7, kUnknownDirection, -1});
   SingularPointList pixels;
   EngineLocateSingularPoints(b.view(), mixed, pixels);
-  EXPECT_EQ(pixels.count, 0);
+  EXPECT_EQ(pixels.Count(), 0);
 
   SingularPointList apart;
-  apart.Append(2, 2, kUnknownDirection, 1);
-  apart.Append(8, 8, kUnknownDirection, 1);
+  apart.Append({2, 2, kUnknownDirection, 1});
+  apart.Append({8, 8, kUnknownDirection, 1});
   EngineLocateSingularPoints(b.view(), apart, pixels);
-  EXPECT_EQ(pixels.count, 2);
+  EXPECT_EQ(pixels.Count(), 2);
 }
 
 TEST(NearSingularPoint, StrictlyCloserThanTheRadius) {
   SingularPointList points;
-  points.Append(100, 100, 0, 1);
+  points.Append({100, 100, 0, 1});
   EXPECT_TRUE(EngineNearSingularPoint(points, 100, 115, 16));
   EXPECT_FALSE(EngineNearSingularPoint(points, 100, 116, 16));
   EXPECT_FALSE(EngineNearSingularPoint(SingularPointList{}, 0, 0, 16));
@@ -200,21 +200,21 @@ TEST(SingularPointsOnRidges, RenderedCoreAndDeltaAreFoundWithinSixteenPixels) {
     fpgen::GreyImage image;
     int type;
   } cases[] = {
-      {"core", fpgen::patterns::Core(224, 224, 112, 104, 9.0, 90.0), kCore},
-      {"delta", fpgen::patterns::Delta(224, 224, 110, 116, 9.0), kDelta},
+      {"core", fpgen::patterns::Core(224, 224, 112, 104, 9.0, 90.0), kSingularCore},
+      {"delta", fpgen::patterns::Delta(224, 224, 110, 116, 9.0), kSingularDelta},
   };
   for (const Case& c : cases) {
     const SingularPointList found = FindSingularPoints(testing::FromPattern(c.image));
-    ASSERT_EQ(found.count, 1) << c.name;
+    ASSERT_EQ(found.Count(), 1) << c.name;
     EXPECT_EQ(found.type[0], c.type) << c.name;
-    const double cx = c.type == kCore ? 112 : 110;
-    const double cy = c.type == kCore ? 104 : 116;
+    const double cx = c.type == kSingularCore ? 112 : 110;
+    const double cy = c.type == kSingularCore ? 104 : 116;
     EXPECT_LT(std::hypot(found.x[0] - cx, found.y[0] - cy), 16.0) << c.name << " at " << found.x[0] << "," << found.y[0];
   }
 }
 
 TEST(SingularPointsOnRidges, StraightRidgesHaveNone) {
-  EXPECT_EQ(FindSingularPoints(testing::Stripes(224, 224, 20)).count, 0);
+  EXPECT_EQ(FindSingularPoints(testing::Stripes(224, 224, 20)).Count(), 0);
 }
 
 }  // namespace
