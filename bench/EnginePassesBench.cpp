@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "Binarization.h"
-#include "BlockMaps.h"
+#include "BlockOrientation.h"
+#include "engine/EnginePassFunctions.h"
 #include "ForegroundMask.h"
 #include "MinutiaDetection.h"
 #include "OrientationField.h"
@@ -61,10 +62,12 @@ BENCHMARK(OrientationFieldPass)->Unit(benchmark::kMillisecond);
 void BlockOrientationPass(benchmark::State& state) {
   BenchImage a(RidgePixels());
   for (auto _ : state) {
-    BlockMaps maps = EngineBlockGrid(kWidth, kHeight);
-    EngineBlockOrientation(a.view(), 17, maps);
-    EngineMaskWeakBlocks(207, maps);
-    benchmark::DoNotOptimize(maps.code.data());
+    const BlockGridSize grid = EngineBlockGrid(kWidth, kHeight);
+    BlockMap codes = *EngineCreateBlockMap(grid.columns, grid.rows);
+    BlockMap weakness = *EngineCreateBlockMap(grid.columns, grid.rows);
+    EngineBlockOrientation(a.view(), 17, codes, weakness);
+    EngineMaskWeakBlocks(codes, weakness, 207);
+    benchmark::DoNotOptimize(codes.at(0, 0));
   }
 }
 BENCHMARK(BlockOrientationPass)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 
 #include "OrientationEstimator.h"
 #include "SingularPoints.h"
+#include "engine/EnginePassFunctions.h"
 
 namespace sarn::engine {
 namespace {
@@ -25,10 +26,10 @@ constexpr int kFullTurn = 240;
 int FoldDifference(int d) { return d > kHalfTurn ? kFullTurn - d : d; }
 
 template <std::size_t N>
-bool RingCodes(const BlockMaps& maps, int bx, int by, const std::array<Offset, N>& ring,
+bool RingCodes(const BlockMap& maps, int bx, int by, const std::array<Offset, N>& ring,
                std::array<std::uint8_t, N>& codes) {
   for (std::size_t i = 0; i < N; ++i) {
-    codes[i] = maps.CodeAt(bx + ring[i].dx, by + ring[i].dy);
+    codes[i] = maps.at(bx + ring[i].dx, by + ring[i].dy);
     if (codes[i] == kBackgroundBlock) return false;
   }
   return true;
@@ -64,12 +65,12 @@ int EnginePoincareIndex(std::span<const std::uint8_t> ring) {
   return sum / kHalfTurn;
 }
 
-void EngineBlockSingularPoints(const BlockMaps& maps, SingularPointList& blockPoints) {
+void EngineBlockSingularPoints(const BlockMap& maps, SingularPointList& blockPoints) {
   blockPoints.Clear();
   std::array<std::uint8_t, kRing1.size()> ring1{};
   std::array<std::uint8_t, kRing2.size()> ring2{};
-  for (int by = 2; by < maps.rows - 2; ++by) {
-    for (int bx = 2; bx < maps.cols - 2; ++bx) {
+  for (int by = 2; by < maps.rows() - 2; ++by) {
+    for (int bx = 2; bx < maps.columns() - 2; ++bx) {
       if (!RingCodes(maps, bx, by, kRing1, ring1) || !RingCodes(maps, bx, by, kRing2, ring2)) continue;
       const int type = BlockType(EnginePoincareIndex(ring1), EnginePoincareIndex(ring2));
       if (type != 0) blockPoints.Append({bx, by, kUnknownDirection, type});

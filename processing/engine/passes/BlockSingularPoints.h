@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "BlockMaps.h"
+#include "engine/BlockMap.h"
 #include "engine/EngineFeatures.h"
 
 namespace sarn::engine {
@@ -12,8 +12,8 @@ namespace sarn::engine {
 // EnginePoincareIndex: +1 for a core, -1 for a delta, 0 otherwise, from the codes of a closed ring in order.
 int EnginePoincareIndex(std::span<const std::uint8_t> ring);
 
-// EngineBlockSingularPoints: every block at least two blocks inside the grid whose two rings of neighbours are
-// all foreground is tested; blocks with a consistent non-zero index are listed in row-major order.
-void EngineBlockSingularPoints(const BlockMaps& maps, SingularPointList& blockPoints);
+// EngineBlockSingularPoints (declared with the other passes): every block at least two blocks inside the grid
+// whose two rings of neighbours are all foreground is tested; blocks with a consistent non-zero index are listed
+// in row-major order.
 
 }  // namespace sarn::engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
-#include "BlockMaps.h"
 #include "engine/EngineGeometry.h"
 #include "OrientationEstimator.h"
 #include "StraightWalk.h"

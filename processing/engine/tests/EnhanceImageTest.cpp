@@ -54,12 +54,13 @@ TEST(EnhanceImage, WorkingSizeByResolution) {
   }
 }
 
-TEST(EnhanceImage, UntilThePassesLandTheImageComesBackResampled) {
+TEST(EnhanceImage, TheProcessedImageComesBackBinaryAtItsOwnSize) {
   StartedEngine engine;
   Call call{Grey(20, 20)};
-  const Bytes original = call.image;
-  EXPECT_EQ(Enhance(call, 20, 20, 100), kEngineWeakForeground);
-  EXPECT_EQ(call.image, original);
+  const int32_t result = Enhance(call, 20, 20, 100);
+  EXPECT_TRUE(result == 0 || result == kEngineWeakForeground) << result;
+  ASSERT_EQ(call.image.size(), 20u * 20u);
+  for (const uint8_t pixel : call.image) ASSERT_TRUE(pixel == 0 || pixel == 255) << int(pixel);
   ASSERT_GT(call.size, 7);
   auto features = std::make_unique<EngineFeatures>();
   EXPECT_EQ(EngineUnpackTemplate({call.tpl.data(), static_cast<size_t>(call.size)}, features.get()), call.size);
@@ -90,6 +91,9 @@ TEST(EnhanceImage, TheProcessedImageIsWrittenBackAtItsOwnSizeEvenWhenTheMeasureF
   StartedEngine engine;
   EnginePassTable passes = EngineDefaultPasses();
   passes.majority3 = Blacken;
+  passes.foregroundMask = [](RowImage&, const RowImage&, const SingularPointList&, int32_t, int32_t) {
+    return int32_t{255};  // no foreground found, nothing marked
+  };
   Call call{Grey(33, 41)};
   EXPECT_EQ(Enhance(call, 33, 41, 250, nullptr, passes), kEngineWeakForeground);
   EXPECT_EQ(call.image, Bytes(33 * 41, 0));
@@ -142,7 +146,8 @@ TEST(EnhanceImage, EachFailedAllocationGivesOutOfMemoryAndWritesNothing) {
   ASSERT_EQ(EngineSetParameter(10036, 1, nullptr), 0);  // the dilation's scratch memory joins the run
   Call clean{Grey(50, 60)};
   const int64_t before = testing::AllocationsMade();
-  ASSERT_EQ(Enhance(clean, 50, 60, 400), kEngineWeakForeground);
+  const int32_t cleanResult = Enhance(clean, 50, 60, 400);
+  ASSERT_TRUE(cleanResult == 0 || cleanResult == kEngineWeakForeground) << cleanResult;
   const int64_t allocations = testing::AllocationsMade() - before;
   ASSERT_GE(allocations, 6);  // S, features, A, B, C, two block maps, dilation scratch
   for (int64_t n = 1; n <= allocations; ++n) {

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 
-#include "BlockMaps.h"
+#include "BlockOrientation.h"
+#include "BlockTestMaps.h"
+#include "engine/EnginePassFunctions.h"
 #include "OrientationEstimator.h"
 #include "OrientationField.h"
 #include "PassImage.h"
@@ -67,26 +69,29 @@ TEST(BlockOrientation, HorizontalVerticalAndDiagonalStripes) {
   } cases[] = {{0}, {60}, {30}, {90}};
   for (const Case& c : cases) {
     PassImage grey = Stripes(128, 128, c.code);
-    BlockMaps maps = EngineBlockGrid(128, 128);
-    EngineBlockOrientation(grey.view(), 17, maps);
-    for (int by = 1; by < maps.rows - 1; ++by)
-      for (int bx = 1; bx < maps.cols - 1; ++bx)
-        ASSERT_LE(CodeDistance(maps.CodeAt(bx, by), c.code), 2) << "code " << c.code << " block " << bx << "," << by;
+    auto maps = testing::MapsFor(128, 128);
+    EngineBlockOrientation(grey.view(), 17, maps.codes, maps.weakness);
+    for (int by = 1; by < maps.rows() - 1; ++by)
+      for (int bx = 1; bx < maps.cols() - 1; ++bx)
+        ASSERT_LE(CodeDistance(maps.codes.at(bx, by), c.code), 2) << "code " << c.code << " block " << bx << "," << by;
   }
 }
 
 TEST(BlockOrientation, UniformImageIsFlatAndMaskedEverywhere) {
   PassImage grey(64, 48, 90);
-  BlockMaps maps = EngineBlockGrid(64, 48);
-  ASSERT_EQ(maps.cols, 4);
-  ASSERT_EQ(maps.rows, 3);
-  EngineBlockOrientation(grey.view(), 17, maps);
-  for (std::size_t i = 0; i < maps.code.size(); ++i) {
-    EXPECT_EQ(maps.code[i], kFlatCode);
-    EXPECT_EQ(maps.weakness[i], 255);
+  auto maps = testing::MapsFor(64, 48);
+  ASSERT_EQ(maps.cols(), 4);
+  ASSERT_EQ(maps.rows(), 3);
+  EngineBlockOrientation(grey.view(), 17, maps.codes, maps.weakness);
+  for (int by = 0; by < 3; ++by) {
+    for (int bx = 0; bx < 4; ++bx) {
+      EXPECT_EQ(maps.codes.at(bx, by), kFlatCode);
+      EXPECT_EQ(maps.weakness.at(bx, by), 255);
+    }
   }
-  EngineMaskWeakBlocks(207, maps);
-  for (const auto code : maps.code) EXPECT_EQ(code, kBackgroundBlock);
+  EngineMaskWeakBlocks(maps.codes, maps.weakness, 207);
+  for (int by = 0; by < 3; ++by)
+    for (int bx = 0; bx < 4; ++bx) EXPECT_EQ(maps.codes.at(bx, by), kBackgroundBlock);
 
   PassImage codes(64, 48);
   EngineOrientationField(OrientationFieldSettings{}, grey.view(), codes.view());
@@ -99,11 +104,11 @@ TEST(BlockOrientation, UniformImageIsFlatAndMaskedEverywhere) {
 }
 
 TEST(BlockOrientation, GridIsWholeBlocksOnly) {
-  const BlockMaps one = EngineBlockGrid(16, 16);
-  EXPECT_EQ(one.cols, 1);
+  const BlockGridSize one = EngineBlockGrid(16, 16);
+  EXPECT_EQ(one.columns, 1);
   EXPECT_EQ(one.rows, 1);
-  const BlockMaps big = EngineBlockGrid(2047, 2048);
-  EXPECT_EQ(big.cols, 127);
+  const BlockGridSize big = EngineBlockGrid(2047, 2048);
+  EXPECT_EQ(big.columns, 127);
   EXPECT_EQ(big.rows, 128);
 }
 

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "BlockMaps.h"
+#include "BlockOrientation.h"
+#include "BlockTestMaps.h"
+#include "engine/EnginePassFunctions.h"
 #include "BlockSingularPoints.h"
 #include "OrientationEstimator.h"
 #include "PassImage.h"
@@ -26,10 +28,10 @@ int SingularFieldCode(int type, double x, double y, double cx, double cy) {
   return static_cast<int>(std::lround(theta / 1.5)) % 120;
 }
 
-BlockMaps SingularBlockField(int cols, int rows, int type, double cx, double cy) {
-  BlockMaps maps = EngineBlockGrid(cols * 16, rows * 16);
+BlockMap SingularBlockField(int cols, int rows, int type, double cx, double cy) {
+  BlockMap maps = testing::MapsFor(cols * 16, rows * 16).codes;
   for (int by = 0; by < rows; ++by)
-    for (int bx = 0; bx < cols; ++bx) maps.CodeAt(bx, by) = static_cast<std::uint8_t>(SingularFieldCode(type, bx, by, cx, cy));
+    for (int bx = 0; bx < cols; ++bx) maps.at(bx, by) = static_cast<std::uint8_t>(SingularFieldCode(type, bx, by, cx, cy));
   return maps;
 }
 
@@ -51,7 +53,7 @@ TEST(BlockSingularPoints, CoreAndDeltaBlocksAreFoundWhereThePatternTurns) {
     int type;
   } cases[] = {{1}, {-1}};
   for (const Case& c : cases) {
-    const BlockMaps maps = SingularBlockField(12, 12, c.type, 5.5, 5.5);
+    const BlockMap maps = SingularBlockField(12, 12, c.type, 5.5, 5.5);
     SingularPointList points;
     EngineBlockSingularPoints(maps, points);
     ASSERT_GE(points.Count(), 1) << "type " << c.type;
@@ -67,24 +69,24 @@ TEST(BlockSingularPoints, CoreAndDeltaBlocksAreFoundWhereThePatternTurns) {
 TEST(BlockSingularPoints, OneBlockGridAndBackgroundRingsGiveNothing) {
   SingularPointList points;
   points.Append({1, 1, 0, 1});
-  EngineBlockSingularPoints(EngineBlockGrid(16, 16), points);
+  EngineBlockSingularPoints(testing::MapsFor(16, 16).codes, points);
   EXPECT_EQ(points.Count(), 0);
 
-  BlockMaps maps = SingularBlockField(12, 12, 1, 5.5, 5.5);
-  maps.CodeAt(4, 3) = kBackgroundBlock;  // on the second ring of the core blocks above it
-  maps.CodeAt(7, 7) = kBackgroundBlock;
-  maps.CodeAt(4, 7) = kBackgroundBlock;
-  maps.CodeAt(7, 4) = kBackgroundBlock;
+  BlockMap maps = SingularBlockField(12, 12, 1, 5.5, 5.5);
+  maps.at(4, 3) = kBackgroundBlock;  // on the second ring of the core blocks above it
+  maps.at(7, 7) = kBackgroundBlock;
+  maps.at(4, 7) = kBackgroundBlock;
+  maps.at(7, 4) = kBackgroundBlock;
   EngineBlockSingularPoints(maps, points);
   EXPECT_EQ(points.Count(), 0);
 }
 
 TEST(BlockSingularPoints, ListKeepsSixtyFourPointsAtMost) {
   // A core in the middle of every 5 x 5 tile of a large grid: far more than 64 blocks qualify.
-  BlockMaps maps = EngineBlockGrid(80 * 16, 80 * 16);
+  BlockMap maps = testing::MapsFor(80 * 16, 80 * 16).codes;
   for (int by = 0; by < 80; ++by)
     for (int bx = 0; bx < 80; ++bx)
-      maps.CodeAt(bx, by) = static_cast<std::uint8_t>(SingularFieldCode(1, bx % 5, by % 5, 2, 2));
+      maps.at(bx, by) = static_cast<std::uint8_t>(SingularFieldCode(1, bx % 5, by % 5, 2, 2));
   SingularPointList points;
   EngineBlockSingularPoints(maps, points);
   ASSERT_EQ(points.Count(), kEngineMaxSingularPoints);
@@ -181,11 +183,11 @@ namespace {
 
 // The block and pixel passes in the extraction run's order, on a rendered core or delta.
 SingularPointList FindSingularPoints(const PassImage& grey) {
-  BlockMaps maps = EngineBlockGrid(grey.width(), grey.height());
-  EngineBlockOrientation(grey.view(), 17, maps);
-  EngineMaskWeakBlocks(207, maps);
+  auto maps = testing::MapsFor(grey.width(), grey.height());
+  EngineBlockOrientation(grey.view(), 17, maps.codes, maps.weakness);
+  EngineMaskWeakBlocks(maps.codes, maps.weakness, 207);
   SingularPointList blocks;
-  EngineBlockSingularPoints(maps, blocks);
+  EngineBlockSingularPoints(maps.codes, blocks);
   PassImage a(grey);
   PassImage b(grey.width(), grey.height());
   EnginePixelOrientation(a.view(), 12, 19, b.view(), a.view());
