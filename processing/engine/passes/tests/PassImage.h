@@ -47,9 +47,9 @@ inline PassImage FromPattern(const fpgen::GreyImage& pattern) {
   return image;
 }
 
-// Ridges of period 9 running along OrientationCode `code` (1.5-degree steps from +x towards +y, y down).
-inline PassImage Stripes(int width, int height, int code) {
-  return FromPattern(fpgen::patterns::Stripes(width, height, code * 1.5, 9.0));
+// Ridges running along OrientationCode `code` (1.5-degree steps from +x towards +y, y down).
+inline PassImage Stripes(int width, int height, int code, double period = 9.0) {
+  return FromPattern(fpgen::patterns::Stripes(width, height, code * 1.5, period));
 }
 
 // A deterministic generator for the tests' random images.

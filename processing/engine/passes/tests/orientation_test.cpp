@@ -44,24 +44,21 @@ TEST(OrientationEstimator, FlatThresholdKeepsTheCodeButDropsTheWeakness) {
   EXPECT_EQ(flat.weakness, 255);
 }
 
-class StripeOrientation : public ::testing::TestWithParam<int> {};
-
-TEST_P(StripeOrientation, PixelCodesFollowTheStripes) {
-  const int code = GetParam();
-  PassImage grey = Stripes(96, 96, code);
-  PassImage codes(96, 96);
-  PassImage weakness(96, 96);
-  EnginePixelOrientation(grey.view(), 12, 19, codes.view(), weakness.view());
-  for (int y = 20; y < 76; y += 7) {
-    for (int x = 20; x < 76; x += 7) {
-      ASSERT_LE(CodeDistance(codes.at(x, y), code), 2) << "at " << x << "," << y << " got " << int(codes.at(x, y));
-      ASSERT_LT(weakness.at(x, y), 128);
+TEST(PixelOrientation, EveryCodeAndRidgePeriodWithinTwoCodes) {
+  for (int code = 0; code < 120; ++code) {
+    for (const double period : {8.0, 9.0, 10.0, 11.0, 12.0}) {
+      PassImage grey = Stripes(64, 64, code, period);
+      PassImage codes(64, 64);
+      PassImage weakness(64, 64);
+      EnginePixelOrientation(grey.view(), 12, 19, codes.view(), weakness.view());
+      for (const auto& [x, y] : {std::pair{32, 32}, {20, 40}, {44, 24}}) {
+        ASSERT_LE(CodeDistance(codes.at(x, y), code), 2) << "code " << code << " period " << period << " got "
+                                                         << int(codes.at(x, y));
+        ASSERT_LT(weakness.at(x, y), 128);
+      }
     }
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryTenthCode, StripeOrientation,
-                         ::testing::Values(0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 119));
 
 TEST(BlockOrientation, HorizontalVerticalAndDiagonalStripes) {
   struct Case {
