@@ -83,7 +83,7 @@ TEST(TraceBranches, BranchIntoTheBorderBandRunsOut) {
   PassImage a = BlankSkeleton(40, 40);
   DrawSegment(a, 20, 20, 20, 0);
   DrawSegment(a, 20, 20, 39, 20);
-  DrawSegment(a, 20, 20, 0, 40);
+  DrawSegment(a, 20, 20, 1, 39);
   const JunctionRecord r = EngineTraceBranches(a.view(), {20, 20}, false);
   ASSERT_EQ(r.branchCount, 3);
   for (const JunctionBranch& branch : r.branches) EXPECT_EQ(branch.end, kBranchRanOut);
