@@ -8,7 +8,6 @@
 namespace sarn::engine {
 namespace {
 
-constexpr int kReach = 6;            // taps lie within +-6 pixels
 constexpr double kLineLength = 11.0;  // pixels
 constexpr double kLineWidth = 1.0;
 
@@ -133,8 +132,8 @@ OrientedKernel KernelFromAreaRule(int code) {
   if (centre % 2 == 0) ++centre;
 
   std::vector<Candidate> taps;
-  for (int dy = -kReach; dy <= kReach; ++dy) {
-    for (int dx = -kReach; dx <= kReach; ++dx) {
+  for (int dy = -kKernelReach; dy <= kKernelReach; ++dy) {
+    for (int dx = -kKernelReach; dx <= kKernelReach; ++dx) {
       if (!InTapHalf(dy, dx)) continue;
       const double exact = kKernelUnitWeight * CoveredArea(code, dx, dy);
       taps.push_back({dy, dx, exact, static_cast<int>(std::floor(exact))});

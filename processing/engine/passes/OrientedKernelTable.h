@@ -11,6 +11,7 @@ inline constexpr int kOrientationCodes = 120;
 inline constexpr int kMaxKernelTaps = 18;
 inline constexpr int kKernelWeightSum = 112211;
 inline constexpr int kKernelUnitWeight = 10201;
+inline constexpr int kKernelReach = 6;  // no tap lies further than this in either axis
 
 struct OrientedTap {
   int dy = 0;

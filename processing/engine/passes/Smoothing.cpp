@@ -60,6 +60,16 @@ int SmoothAlongOrientation(const RowView& g, int x, int y, int code) {
     return sum / count;
   }
   const OrientedKernel& kernel = OrientedKernelTable()[code];
+  if (x >= kKernelReach && y >= kKernelReach && x < g.width - kKernelReach && y < g.height - kKernelReach) {
+    // Every tap lies inside: the weights add up to the whole line.
+    const std::uint8_t* centre = g.rows[y] + x;
+    std::int64_t sum = static_cast<std::int64_t>(*centre) * kernel.centre;
+    for (int k = 0; k < kernel.tapCount; ++k) {
+      const OrientedTap& tap = kernel.taps[k];
+      sum += static_cast<std::int64_t>(g.rows[y + tap.dy][x + tap.dx] + g.rows[y - tap.dy][x - tap.dx]) * tap.weight;
+    }
+    return static_cast<int>(sum / kKernelWeightSum);
+  }
   std::int64_t sum = static_cast<std::int64_t>(g(x, y)) * kernel.centre;
   std::int64_t weight = kernel.centre;
   for (int k = 0; k < kernel.tapCount; ++k) {

@@ -18,18 +18,30 @@ using WindowValues = std::array<std::int64_t, N>;
 
 // Calls visit(x, y, sums, count) for every position in row order, where sums adds valueAt(x', y') over the
 // window's positions inside the area and count is their number. valueAt returns WindowValues<N>; it is called
-// twice per position (entering and leaving the window) and must not depend on what visit writes.
+// once per position, and the values of the rows inside the window are kept in a ring until they leave it, so
+// valueAt must not depend on what visit writes.
 template <std::size_t N, typename ValueAt, typename Visit>
 void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit visit) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
-  std::vector<WindowValues<N>> column(static_cast<std::size_t>(width), WindowValues<N>{});
-  std::vector<WindowValues<N>> prefix(static_cast<std::size_t>(width) + 1, WindowValues<N>{});
+  const std::size_t w = static_cast<std::size_t>(width);
+  std::vector<WindowValues<N>> column(w, WindowValues<N>{});
+  std::vector<WindowValues<N>> prefix(w + 1, WindowValues<N>{});
+  // The values of the rows inside the window: row y sits in slot y mod ringRows.
+  const int ringRows = std::min(height, 2 * r + 2);
+  std::vector<WindowValues<N>> ring(static_cast<std::size_t>(ringRows) * w);
 
-  auto addRow = [&](int y, std::int64_t sign) {
+  auto enterRow = [&](int y) {
+    WindowValues<N>* slot = &ring[static_cast<std::size_t>(y % ringRows) * w];
     for (int x = 0; x < width; ++x) {
-      const WindowValues<N> v = valueAt(x, y);
-      for (std::size_t c = 0; c < N; ++c) column[static_cast<std::size_t>(x)][c] += sign * v[c];
+      slot[x] = valueAt(x, y);
+      for (std::size_t c = 0; c < N; ++c) column[static_cast<std::size_t>(x)][c] += slot[x][c];
+    }
+  };
+  auto leaveRow = [&](int y) {
+    const WindowValues<N>* slot = &ring[static_cast<std::size_t>(y % ringRows) * w];
+    for (int x = 0; x < width; ++x) {
+      for (std::size_t c = 0; c < N; ++c) column[static_cast<std::size_t>(x)][c] -= slot[x][c];
     }
   };
 
@@ -38,8 +50,8 @@ void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit 
   for (int y = 0; y < height; ++y) {
     const int wantTop = std::max(0, y - r);
     const int wantBottom = std::min(height - 1, y + r);
-    while (bottom < wantBottom) addRow(++bottom, 1);
-    while (top < wantTop) addRow(top++, -1);
+    while (top < wantTop) leaveRow(top++);
+    while (bottom < wantBottom) enterRow(++bottom);
 
     for (int x = 0; x < width; ++x) {
       for (std::size_t c = 0; c < N; ++c) {
