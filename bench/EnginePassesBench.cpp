@@ -1,0 +1,114 @@
+// The engine's extraction passes on a 320 x 480 ridge image: windowed means at growing radii (the cost must not
+// grow with the radius) and each pass on its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Binarization.h"
+#include "BlockOrientation.h"
+#include "engine/EnginePassFunctions.h"
+#include "ForegroundMask.h"
+#include "MinutiaDetection.h"
+#include "OrientationField.h"
+#include "RidgeSmoothing.h"
+#include "SingularPoints.h"
+#include "SkeletonRepair.h"
+#include "Smoothing.h"
+#include "Thinning.h"
+#include "fpgen/patterns.h"
+
+namespace {
+
+using namespace sarn::engine;
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+
+// A row image owned by the benchmark.
+struct BenchImage {
+  std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t*> rows;
+  explicit BenchImage(const std::vector<std::uint8_t>& source) : pixels(source), rows(kHeight) {
+    for (int y = 0; y < kHeight; ++y) rows[y] = pixels.data() + static_cast<std::size_t>(y) * kWidth;
+  }
+  RowView view() { return RowView{rows.data(), kWidth, kHeight}; }
+};
+
+const std::vector<std::uint8_t>& RidgePixels() {
+  static const std::vector<std::uint8_t> pixels = [] {
+    const auto core = fpgen::patterns::Core(kWidth, kHeight, 160, 200, 9.0, 90.0);
+    return fpgen::patterns::AddNoise(fpgen::patterns::Blur(core, 0.8), 12.0, 7).pixels;
+  }();
+  return pixels;
+}
+
+void BoxMeanByRadius(benchmark::State& state) {
+  BenchImage image(RidgePixels());
+  for (auto _ : state) EngineBoxMean(image.view(), static_cast<int>(state.range(0)));
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BoxMeanByRadius)->Arg(1)->Arg(16)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void OrientationFieldPass(benchmark::State& state) {
+  for (auto _ : state) {
+    BenchImage a(RidgePixels());
+    BenchImage b(RidgePixels());
+    EngineOrientationField(OrientationFieldSettings{}, a.view(), b.view());
+  }
+}
+BENCHMARK(OrientationFieldPass)->Unit(benchmark::kMillisecond);
+
+void BlockOrientationPass(benchmark::State& state) {
+  BenchImage a(RidgePixels());
+  for (auto _ : state) {
+    const BlockGridSize grid = EngineBlockGrid(kWidth, kHeight);
+    BlockMap codes = *EngineCreateBlockMap(grid.columns, grid.rows);
+    BlockMap weakness = *EngineCreateBlockMap(grid.columns, grid.rows);
+    EngineBlockOrientation(a.view(), 17, codes, weakness);
+    EngineMaskWeakBlocks(codes, weakness, 207);
+    benchmark::DoNotOptimize(codes.at(0, 0));
+  }
+}
+BENCHMARK(BlockOrientationPass)->Unit(benchmark::kMillisecond);
+
+void OrientedSmoothPass(benchmark::State& state) {
+  BenchImage b(RidgePixels());
+  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), b.view());
+  for (auto _ : state) {
+    BenchImage s(RidgePixels());
+    EngineOrientedSmooth(s.view(), b.view());
+  }
+}
+BENCHMARK(OrientedSmoothPass)->Unit(benchmark::kMillisecond);
+
+void AdaptiveBinarizationPasses(benchmark::State& state) {
+  BenchImage b(std::vector<std::uint8_t>(kWidth * kHeight, 30));
+  for (auto _ : state) {
+    BenchImage s(RidgePixels());
+    BenchImage a(RidgePixels());
+    EngineBinarizeTwoMeans(s.view(), a.view(), 3, 7);
+    EngineEdgeDensity(a.view(), b.view(), 16);
+    EngineBoxMean(a.view(), 16);
+    EngineAdaptiveBinarize(s.view(), a.view(), AdaptiveBinarizeSettings{});
+  }
+}
+BENCHMARK(AdaptiveBinarizationPasses)->Unit(benchmark::kMillisecond);
+
+void SkeletonPasses(benchmark::State& state) {
+  BenchImage binary(RidgePixels());
+  EngineBinarizeLocalMean(binary.view(), 5);
+  BenchImage b(std::vector<std::uint8_t>(kWidth * kHeight, 30));
+  for (auto _ : state) {
+    BenchImage a(binary.pixels);
+    EngineThin(a.view(), 12);
+    EngineBridgeGaps(a.view(), b.view());
+    EngineRepairJunctions(a.view(), b.view());
+    MinutiaList minutiae;
+    EngineDetectMinutiae(a.view(), b.view(), minutiae);
+    benchmark::DoNotOptimize(minutiae.Count());
+  }
+}
+BENCHMARK(SkeletonPasses)->Unit(benchmark::kMillisecond);
+
+}  // namespace

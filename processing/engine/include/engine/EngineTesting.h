@@ -1,0 +1,22 @@
+// Test-only controls of the engine: fault injection into its allocations and the busy flag of a context.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/EngineContext.h"
+
+namespace sarn::engine::testing {
+
+// The n-th engine allocation from now (n >= 1) fails as if memory were short; 0 turns the fault off.
+void FailNthAllocation(int64_t n);
+
+// Number of engine allocations made so far in this process (work images, feature sets, contexts).
+int64_t AllocationsMade();
+
+// The global context while the engine is started, else NULL.
+EngineContext* GlobalContext();
+
+// Sets or clears the busy flag that an identification series holds.
+void SetBusy(EngineContext& ctx, bool busy);
+
+}  // namespace sarn::engine::testing

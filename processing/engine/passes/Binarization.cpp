@@ -1,0 +1,150 @@
+#include "Binarization.h"
+
+#include <vector>
+
+#include "ForegroundMask.h"
+#include "ScratchImage.h"
+#include "WindowSums.h"
+
+namespace sarn::engine {
+namespace {
+
+constexpr int kRidge = 0;
+constexpr int kValley = 255;
+// A 3 x 3 sum of a binary image strictly between these holds both colours.
+constexpr int kEdgeSumLow = 8;
+constexpr int kEdgeSumHigh = 2287;
+constexpr int kMajoritySum = 1152;  // fewer than 5 valley pixels
+
+// Local means of an image over one window radius, all taken before anything is written.
+std::vector<int> LocalMeans(const RowView& image, int radius) {
+  std::vector<int> means(static_cast<std::size_t>(image.width) * image.height);
+  ForEachWindowSum<1>(
+      image.width, image.height, radius, [&](int x, int y) { return WindowValues<1>{image(x, y)}; },
+      [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
+        means[static_cast<std::size_t>(y) * image.width + x] = static_cast<int>(sum[0] / count);
+      });
+  return means;
+}
+
+int NeighbourhoodSum(const RowView& a, int x, int y) {
+  int sum = 0;
+  for (int ny = y - 1; ny <= y + 1; ++ny)
+    for (int nx = x - 1; nx <= x + 1; ++nx) sum += a(nx, ny);
+  return sum;
+}
+
+bool IsEdge(const RowView& a, int x, int y) {
+  const int sum = NeighbourhoodSum(a, x, y);
+  return sum > kEdgeSumLow && sum < kEdgeSumHigh;
+}
+
+bool IsCountedInterior(const RowView& b, int x, int y) {
+  return x >= 1 && y >= 1 && x <= b.width - 2 && y <= b.height - 2 && (b(x, y) & kBackgroundBit) == 0;
+}
+
+std::array<int, 120> BuildEdgeDensityFactor() {
+  constexpr int kFirst[33] = {100, 100, 100, 99, 99, 99, 98, 97, 96, 95, 95, 93, 92, 91, 90, 89, 88,
+                              87,  86,  85,  84, 83, 82, 81, 80, 79, 79, 79, 78, 78, 78, 78, 78};
+  std::array<int, 120> factor{};
+  for (int k = 0; k <= 32; ++k) factor[k] = kFirst[k];
+  for (int k = 33; k < 60; ++k) factor[k] = factor[60 - k];
+  for (int k = 60; k < 120; ++k) factor[k] = factor[k - 60];
+  return factor;
+}
+
+}  // namespace
+
+void EngineBinarizeTwoMeans(const RowView& s, const RowView& a, int radius1, int radius2) {
+  const std::vector<int> m1 = LocalMeans(s, radius1);
+  const std::vector<int> m2 = LocalMeans(s, radius2);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+      a(x, y) = s(x, y) < (m1[i] + m2[i]) / 2 ? kRidge : kValley;
+    }
+  }
+}
+
+void EngineBinarizeLocalMean(const RowView& s, int radius) {
+  const std::vector<int> mean = LocalMeans(s, radius);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      s(x, y) = s(x, y) < mean[static_cast<std::size_t>(y) * s.width + x] ? kRidge : kValley;
+    }
+  }
+}
+
+void EngineAdaptiveBinarize(const RowView& s, const RowView& density, const AdaptiveBinarizeSettings& settings) {
+  const std::vector<int> small = LocalMeans(s, settings.smallRadius);
+  const std::vector<int> middle = LocalMeans(s, settings.middleRadius);
+  const std::vector<int> large = LocalMeans(s, settings.largeRadius);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
+      const int d = density(x, y);
+      int mean = middle[i];  // every density falls in one range at least; the last test that holds wins
+      if (d >= settings.denseThreshold) mean = small[i];
+      if (d >= settings.sparseThreshold && d <= settings.denseThreshold - 1) mean = middle[i];
+      if (d <= settings.sparseThreshold - 1) mean = large[i];
+      s(x, y) = s(x, y) < mean ? kRidge : kValley;
+    }
+  }
+}
+
+const std::array<int, 120>& EdgeDensityFactor() {
+  static const std::array<int, 120> factor = BuildEdgeDensityFactor();
+  return factor;
+}
+
+void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
+  ScratchImage before(a);
+  const RowView binary = before.view();
+  ForEachWindowSum<2>(
+      a.width, a.height, radius,
+      [&](int x, int y) {
+        const bool counted = IsCountedInterior(b, x, y);
+        return WindowValues<2>{counted ? 1 : 0, counted && IsEdge(binary, x, y) ? 1 : 0};
+      },
+      [&](int x, int y, const WindowValues<2>& sums, std::int64_t) {
+        if (sums[0] == 0) {
+          a(x, y) = 0;
+          return;
+        }
+        const std::int64_t v = sums[1] * 255 / sums[0];
+        const int code = b(x, y) & 0x7F;
+        a(x, y) = static_cast<std::uint8_t>(code < 120 ? v * EdgeDensityFactor()[code] / 100 : v);
+      });
+}
+
+int EngineEdgeRatio(const RowView& a, const RowView& b) {
+  std::int64_t counted = 0;
+  std::int64_t edges = 0;
+  for (int y = 1; y <= a.height - 2; ++y) {
+    for (int x = 1; x <= a.width - 2; ++x) {
+      if (!IsCountedInterior(b, x, y)) continue;
+      ++counted;
+      if (IsEdge(a, x, y)) ++edges;
+    }
+  }
+  return counted == 0 ? 0 : static_cast<std::uint8_t>(edges * 255 / counted);
+}
+
+void EngineMajority3(const RowView& s) {
+  ScratchImage before(s);
+  for (int y = 1; y <= s.height - 2; ++y) {
+    for (int x = 1; x <= s.width - 2; ++x) {
+      s(x, y) = NeighbourhoodSum(before.view(), x, y) < kMajoritySum ? kRidge : kValley;
+    }
+  }
+  for (int x = 0; x < s.width; ++x) {
+    s(x, 0) = kValley;
+    s(x, s.height - 1) = kValley;
+  }
+  for (int y = 0; y < s.height; ++y) {
+    s(0, y) = kValley;
+    s(s.width - 1, y) = kValley;
+  }
+}
+
+}  // namespace sarn::engine

@@ -1,0 +1,74 @@
+#include <algorithm>
+#include <vector>
+
+#include "BlockOrientation.h"
+#include "OrientationEstimator.h"
+#include "engine/EnginePassFunctions.h"
+
+namespace sarn::engine {
+namespace {
+
+constexpr std::int64_t kBlockFlatScale = 512;
+constexpr int kMinClearNeighbours = 5;
+
+// e0..e3 added over the interior pixels of every block.
+std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, int rows) {
+  std::vector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
+  for (int by = 0; by < rows; ++by) {
+    const int y0 = std::max(1, by * kEngineBlockSide);
+    const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
+    for (int bx = 0; bx < cols; ++bx) {
+      const int x0 = std::max(1, bx * kEngineBlockSide);
+      const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
+      DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
+      for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+          const DirectionSums e = PixelDirectionDifferences(grey, x, y, false);
+          for (int k = 0; k < 4; ++k) block[k] += e[k];
+        }
+      }
+    }
+  }
+  return sums;
+}
+
+}  // namespace
+
+void EngineBlockOrientation(const RowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness) {
+  const int cols = codes.columns();
+  const int rows = codes.rows();
+  const std::vector<DirectionSums> sums = BlockDifferenceSums(grey, cols, rows);
+  for (int by = 0; by < rows; ++by) {
+    for (int bx = 0; bx < cols; ++bx) {
+      DirectionSums around{};
+      std::int64_t blocks = 0;
+      for (int ny = std::max(0, by - 1); ny <= std::min(rows - 1, by + 1); ++ny) {
+        for (int nx = std::max(0, bx - 1); nx <= std::min(cols - 1, bx + 1); ++nx) {
+          const DirectionSums& s = sums[static_cast<std::size_t>(ny) * cols + nx];
+          for (int k = 0; k < 4; ++k) around[k] += s[k];
+          ++blocks;
+        }
+      }
+      const OrientationEstimate estimate = EstimateOrientation(
+          WeightDirectionSums(around, false, blocks), static_cast<std::int64_t>(flatThreshold) * kBlockFlatScale);
+      codes.at(bx, by) = static_cast<std::uint8_t>(estimate.code);
+      weakness.at(bx, by) = static_cast<std::uint8_t>(estimate.weakness);
+    }
+  }
+}
+
+void EngineMaskWeakBlocks(BlockMap& codes, const BlockMap& weakness, int32_t weaknessLimit) {
+  for (int by = 0; by < codes.rows(); ++by) {
+    for (int bx = 0; bx < codes.columns(); ++bx) {
+      int clear = 0;
+      for (int ny = std::max(0, by - 1); ny <= std::min(codes.rows() - 1, by + 1); ++ny) {
+        for (int nx = std::max(0, bx - 1); nx <= std::min(codes.columns() - 1, bx + 1); ++nx) {
+          if (weakness.at(nx, ny) < weaknessLimit) ++clear;
+        }
+      }
+      if (clear < kMinClearNeighbours) codes.at(bx, by) = kBackgroundBlock;
+    }
+  }
+}
+
+}  // namespace sarn::engine

@@ -1,0 +1,76 @@
+#include "ForegroundMask.h"
+
+#include <vector>
+
+#include "PassLimits.h"
+#include "SingularPoints.h"
+#include "WindowSums.h"
+
+namespace sarn::engine {
+namespace {
+
+constexpr int kSingularKeepRadius = 16;
+
+}  // namespace
+
+int EngineForegroundMask(const RowView& b, const RowView& weakness, const SingularPointList& points, int radius,
+                         int weaknessLimit) {
+  const std::int64_t halfWindow = NominalWindowArea(radius) / 2;
+  std::vector<bool> background(static_cast<std::size_t>(b.width) * b.height, false);
+  ForEachWindowSum<1>(
+      b.width, b.height, radius,
+      [&](int x, int y) { return WindowValues<1>{weakness(x, y) < weaknessLimit ? 1 : 0}; },
+      [&](int x, int y, const WindowValues<1>& clear, std::int64_t) {
+        background[static_cast<std::size_t>(y) * b.width + x] =
+            clear[0] <= halfWindow && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius);
+      });
+
+  std::int64_t sum = 0;
+  std::int64_t count = 0;
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      if (background[static_cast<std::size_t>(y) * b.width + x]) {
+        b(x, y) |= kBackgroundBit;
+      } else {
+        sum += weakness(x, y);
+        ++count;
+      }
+    }
+  }
+  return count == 0 ? 255 : static_cast<int>(static_cast<std::uint8_t>(sum / count));
+}
+
+void EngineFillMaskHoles(const RowView& map) {
+  constexpr std::uint8_t kMasked = 255;
+  constexpr std::uint8_t kReached = 1;  // masked and connected to the border, while the fill runs
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) map(x, y) = (map(x, y) & kBackgroundBit) != 0 ? kMasked : 0;
+  }
+  std::vector<std::pair<int, int>> pending;
+  auto reach = [&](int x, int y) {
+    if (!map.Contains(x, y) || map(x, y) != kMasked) return;
+    map(x, y) = kReached;
+    pending.emplace_back(x, y);
+  };
+  for (int x = 0; x < map.width; ++x) {
+    reach(x, 0);
+    reach(x, map.height - 1);
+  }
+  for (int y = 0; y < map.height; ++y) {
+    reach(0, y);
+    reach(map.width - 1, y);
+  }
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    reach(x + 1, y);
+    reach(x - 1, y);
+    reach(x, y + 1);
+    reach(x, y - 1);
+  }
+  for (int y = 0; y < map.height; ++y) {
+    for (int x = 0; x < map.width; ++x) map(x, y) = map(x, y) == kReached ? kMasked : 0;
+  }
+}
+
+}  // namespace sarn::engine

@@ -1,0 +1,154 @@
+#include "MinutiaDetection.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "OrientationEstimator.h"
+#include "RidgeTrace.h"
+#include "engine/EngineGeometry.h"
+
+namespace sarn::engine {
+namespace {
+
+constexpr int kEndingTraceSteps = 20;
+constexpr int kBranchTraceSteps = 20;
+constexpr int kBranchFreeSteps = 3;  // a branch trace ignores crossing numbers for its first steps
+constexpr int kShortestBranch = 10;
+constexpr int kDisturbanceRadius = 10;
+constexpr int kHalfTurn = 120;
+constexpr int kFullTurn = 240;
+
+int FoldDirectionDifference(int d) { return d > kHalfTurn ? kFullTurn - d : d; }
+
+// The two sides of a junction that a branch trace closes off for its first step: W and E after a vertical
+// move, N and S after a horizontal one. Their values come back after the second step.
+class ClosedSides {
+ public:
+  void Close(const RowView& a, EnginePoint junction, EnginePoint from, EnginePoint to) {
+    if (to.x == from.x && to.y != from.y) {
+      sides_ = {EnginePoint{junction.x - 1, junction.y}, EnginePoint{junction.x + 1, junction.y}};
+    } else if (to.y == from.y && to.x != from.x) {
+      sides_ = {EnginePoint{junction.x, junction.y - 1}, EnginePoint{junction.x, junction.y + 1}};
+    } else {
+      return;
+    }
+    for (int i = 0; i < 2; ++i) {
+      saved_[i] = a(sides_[i].x, sides_[i].y);
+      a(sides_[i].x, sides_[i].y) = kSkeletonBackground;
+    }
+    closed_ = true;
+  }
+  void Reopen(const RowView& a) {
+    if (!closed_) return;
+    for (int i = 0; i < 2; ++i) a(sides_[i].x, sides_[i].y) = saved_[i];
+    closed_ = false;
+  }
+
+ private:
+  std::array<EnginePoint, 2> sides_{};
+  std::array<std::uint8_t, 2> saved_{};
+  bool closed_ = false;
+};
+
+// One branch of a junction: up to 20 steps; the first steps run whatever the crossing number.
+RidgeTrace TraceBranch(const RowView& a, EnginePoint junction) {
+  ClosedSides sides;
+  RidgeTrace trace;
+  EnginePoint at = junction;
+  while (trace.steps() < kBranchTraceSteps && at.x >= 1 && at.y >= 1 && at.x <= a.width - 2 &&
+         at.y <= a.height - 2) {
+    const int step = trace.steps();
+    if (step >= kBranchFreeSteps && EngineCrossingNumber(a, at.y, at.x) != 1) break;
+    a(at.x, at.y) = kSkeletonBackground;
+    trace.points.push_back(at);
+    const EnginePoint next = NextRidgeStep(a, at);
+    if (step == 0) sides.Close(a, junction, at, next);
+    if (step == 1) sides.Reopen(a);
+    at = next;
+  }
+  sides.Reopen(a);
+  trace.reached = at;
+  return trace;
+}
+
+int ForkDirection(const std::array<int, 3>& d) {
+  const int diff01 = FoldDirectionDifference(std::abs(d[0] - d[1]));
+  const int diff12 = FoldDirectionDifference(std::abs(d[1] - d[2]));
+  const int diff02 = FoldDirectionDifference(std::abs(d[0] - d[2]));
+  const int largest = std::max({diff01, diff12, diff02});
+  const int smallest = std::min({diff01, diff12, diff02});
+  if (smallest == 0 || largest < 60) return kRemovedUnusableRidge;
+  // The closest pair, in the order 1-2, 0-1, 0-2, the earliest winning ties.
+  int a = d[1], b = d[2], closest = diff12;
+  if (diff01 < closest) a = d[0], b = d[1], closest = diff01;
+  if (diff02 < closest) a = d[0], b = d[2];
+  const int apart = std::abs(a - b);
+  if (apart < 121) return (a + b) / 2;
+  const int upper = a > kHalfTurn ? a : b;
+  return (upper + (kFullTurn - apart) / 2) % kFullTurn;
+}
+
+}  // namespace
+
+int EngineEndingDirection(const RowView& a, int y, int x) {
+  const RidgeTrace trace = TraceRidge(a, {x, y}, kEndingTraceSteps);
+  RestoreRidge(a, trace.points);
+  if (trace.steps() < kEndingTraceSteps) return kRemovedUnusableRidge;
+  return EngineLineAngle({x, y}, trace.reached);
+}
+
+int EngineBifurcationDirection(const RowView& a, int y, int x) {
+  const EnginePoint junction{x, y};
+  std::array<int, 3> directions{};
+  std::vector<EnginePoint> traced;
+  bool shortBranch = false;
+  for (int branch = 0; branch < 3 && !shortBranch; ++branch) {
+    const RidgeTrace trace = TraceBranch(a, junction);
+    traced.insert(traced.end(), trace.points.begin(), trace.points.end());
+    if (trace.steps() < kShortestBranch) {
+      directions[branch] = kShortBranchDirection;
+      shortBranch = true;
+    } else {
+      directions[branch] = EngineLineAngle(junction, trace.reached);
+    }
+  }
+  RestoreRidge(a, traced);
+  if (shortBranch) return kRemovedShortBranch;
+  return ForkDirection(directions);
+}
+
+int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius) {
+  const int centre = b(x, y) & 0x7F;
+  if (centre == kFlatCode) return 0;
+  std::int64_t sum = 0;
+  std::int64_t count = 0;
+  for (int ny = std::max(0, y - radius); ny <= std::min(b.height - 1, y + radius); ++ny) {
+    for (int nx = std::max(0, x - radius); nx <= std::min(b.width - 1, x + radius); ++nx) {
+      const int code = b(nx, ny) & 0x7F;
+      if (code == kFlatCode) continue;
+      const int d = std::abs(code - centre);
+      sum += d < 61 ? d : kHalfTurn - d;
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : static_cast<int>(sum * 255 / (count * 60));
+}
+
+void EngineDetectMinutiae(const RowView& a, const RowView& b, MinutiaList& minutiae) {
+  minutiae.Clear();
+  for (int y = 2; y <= a.height - 3; ++y) {
+    for (int x = 2; x <= a.width - 3; ++x) {
+      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      const int crossings = EngineCrossingNumber(a, y, x);
+      if (crossings != 1 && crossings != 3) continue;
+      if (minutiae.Full()) return;
+      const bool ending = crossings == 1;
+      const int direction = ending ? EngineEndingDirection(a, y, x) : EngineBifurcationDirection(a, y, x);
+      minutiae.Append({x, y, direction, ending ? kMinutiaEnding : kMinutiaBifurcation,
+                       EngineOrientationDisturbance(b, y, x, kDisturbanceRadius)});
+    }
+  }
+}
+
+}  // namespace sarn::engine

@@ -1,0 +1,95 @@
+#include "RidgeSmoothing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ForegroundMask.h"
+#include "OrientationEstimator.h"
+#include "ScratchImage.h"
+#include "SingularPoints.h"
+#include "Smoothing.h"
+#include "WindowSums.h"
+
+namespace sarn::engine {
+namespace {
+
+constexpr int kSingularKeepRadius = 16;
+
+// The code and weakness of every pixel, estimated from the image itself.
+std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
+  std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
+  ForEachWindowSum<4>(
+      image.width, image.height, radius,
+      [&](int x, int y) { return PixelDirectionDifferences(image, x, y, false); },
+      [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
+        estimates[static_cast<std::size_t>(y) * image.width + x] = EstimateOrientation(WeightDirectionSums(sums, false));
+      });
+  return estimates;
+}
+
+}  // namespace
+
+void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
+  for (int pass = 0; pass < passes; ++pass) {
+    const std::vector<OrientationEstimate> estimates = EstimateFromImage(s, radius);
+    ScratchImage before(s);
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        const int code = estimates[static_cast<std::size_t>(y) * s.width + x].code;
+        s(x, y) = static_cast<std::uint8_t>(SmoothAlongOrientation(before.view(), x, y, code));
+      }
+    }
+  }
+}
+
+int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
+  const int hi = settings.weaknessHigh;
+  const int lo = settings.weaknessLow;
+  int level = std::clamp(settings.base, 0, kMaxSmoothingLevel);
+  if (hi <= lo) return level;
+  const int v = std::min(weakness, hi);
+  const std::int64_t above = v < lo ? 0 : v - lo;
+  std::int64_t t = above * settings.steps;
+  const std::int64_t span = hi - lo;
+  while (t >= span / 2 && level < kMaxSmoothingLevel) {
+    ++level;
+    t -= span;
+  }
+  return level;
+}
+
+void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
+                           const SmoothingLevelSettings& settings) {
+  const std::vector<OrientationEstimate> estimates = EstimateFromImage(s, settings.radius);
+  for (int y = 0; y < s.height; ++y) {
+    for (int x = 0; x < s.width; ++x) {
+      const OrientationEstimate& e = estimates[static_cast<std::size_t>(y) * s.width + x];
+      const bool masked = (b(x, y) & kBackgroundBit) != 0;
+      b(x, y) = static_cast<std::uint8_t>((b(x, y) & kBackgroundBit) | (e.code & 0x7F));
+      int level = 0;
+      if (!masked && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius)) {
+        level = SmoothingLevel(e.weakness, settings);
+      }
+      a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | level);
+    }
+  }
+}
+
+void EngineLevelSmooth(const RowView& s, const RowView& b, const RowView& a) {
+  for (;;) {
+    bool anyLevel = false;
+    ScratchImage before(s);
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = 0; x < s.width; ++x) {
+        const int level = a(x, y) & kLevelBits;
+        if (level == 0) continue;
+        anyLevel = true;
+        s(x, y) = static_cast<std::uint8_t>(SmoothAlongOrientation(before.view(), x, y, b(x, y) & 0x7F));
+        a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | (level - 1));
+      }
+    }
+    if (!anyLevel) return;
+  }
+}
+
+}  // namespace sarn::engine

@@ -1,0 +1,53 @@
+#include "RidgeTrace.h"
+
+namespace sarn::engine {
+namespace {
+
+// The closed ring clockwise from north (y down), and the order in which a trace picks its next step.
+constexpr EnginePoint kRing[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+constexpr EnginePoint kStepOrder[8] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+bool IsRidge(const RowView& a, int x, int y) { return a.Contains(x, y) && a(x, y) == kSkeletonRidge; }
+
+bool InsideTraceBounds(const RowView& a, EnginePoint p) {
+  return p.x >= 1 && p.y >= 1 && p.x <= a.width - 2 && p.y <= a.height - 2;
+}
+
+}  // namespace
+
+int EngineCrossingNumber(const RowView& a, int y, int x) {
+  if (!IsRidge(a, x, y)) return -1;
+  int changes = 0;
+  for (int k = 0; k < 8; ++k) {
+    const EnginePoint& here = kRing[k];
+    const EnginePoint& next = kRing[(k + 1) % 8];
+    if (!IsRidge(a, x + here.x, y + here.y) && IsRidge(a, x + next.x, y + next.y)) ++changes;
+  }
+  return changes;
+}
+
+EnginePoint NextRidgeStep(const RowView& a, EnginePoint at) {
+  for (const EnginePoint& step : kStepOrder) {
+    if (IsRidge(a, at.x + step.x, at.y + step.y)) return {at.x + step.x, at.y + step.y};
+  }
+  return at;
+}
+
+RidgeTrace TraceRidge(const RowView& a, EnginePoint start, int limit) {
+  RidgeTrace trace;
+  EnginePoint at = start;
+  while (trace.steps() < limit && InsideTraceBounds(a, at)) {
+    if (EngineCrossingNumber(a, at.y, at.x) != 1) break;
+    a(at.x, at.y) = kSkeletonBackground;
+    trace.points.push_back(at);
+    at = NextRidgeStep(a, at);
+  }
+  trace.reached = at;
+  return trace;
+}
+
+void RestoreRidge(const RowView& a, const std::vector<EnginePoint>& points) {
+  for (const EnginePoint& p : points) a(p.x, p.y) = kSkeletonRidge;
+}
+
+}  // namespace sarn::engine

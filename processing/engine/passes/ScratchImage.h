@@ -1,0 +1,40 @@
+// An owned copy of a row image, for passes that write in place but must read only values from before the pass.
+// Its memory comes from the engine's scratch allocator, so a shortage ends the run with the engine's code.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "../Allocation.h"
+#include "RowView.h"
+
+namespace sarn::engine {
+
+class ScratchImage {
+ public:
+  explicit ScratchImage(const RowView& source)
+      : width_(source.width),
+        height_(source.height),
+        pixels_(MakeScratch<std::uint8_t>(static_cast<std::size_t>(source.width) * source.height)) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) pixels_[Index(x, y)] = source(x, y);
+    }
+    rows_.resize(static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y) rows_[y] = pixels_.get() + Index(0, y);
+  }
+  ScratchImage(const ScratchImage&) = delete;
+  ScratchImage& operator=(const ScratchImage&) = delete;
+
+  std::uint8_t operator()(int x, int y) const { return pixels_[Index(x, y)]; }
+  RowView view() const { return RowView{rows_.data(), width_, height_}; }
+
+ private:
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
+  int width_;
+  int height_;
+  std::unique_ptr<std::uint8_t[]> pixels_;
+  std::vector<std::uint8_t*> rows_;
+};
+
+}  // namespace sarn::engine
