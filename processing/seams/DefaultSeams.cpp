@@ -10,14 +10,21 @@
 #ifdef SARN_PROCESSING_HAVE_WSQ
 #include "nbis/wsq.h"
 #endif
+#ifdef SARN_PROCESSING_HAVE_ENGINE
+#include "engine/EngineLifecycle.h"
+#include "engine/EnhanceImage.h"
+#include "processing/Extraction.h"
+#endif
 
 namespace sarn::processing {
 namespace {
 
 constexpr int kFailed = -1;
 
+#ifndef SARN_PROCESSING_HAVE_ENGINE
 // Leaves the pixels as they are; keeps the engine's rule that only one user holds it at a time.
 std::atomic<int> identityEngineUsers{0};
+#endif
 
 int DetectWithNbis(const std::uint8_t* pixels, int width, int height, int depth, double ppmm, DetectorResult& out) {
   if (pixels == nullptr || width <= 0 || height <= 0) {
@@ -117,6 +124,19 @@ int DecodeWithWsq(const std::uint8_t* stream, int length, std::vector<std::uint8
 
 ProcessingSeams DefaultSeams() {
   ProcessingSeams seams;
+#ifdef SARN_PROCESSING_HAVE_ENGINE
+  seams.engineInit = [] { return static_cast<int>(engine::EngineInit()); };
+  seams.enhanceImage = [](int width, int height, std::uint8_t* pixels, int resolutionDpi, std::uint8_t* scratch,
+                          int* templateSize) {
+    std::int32_t size = 0;
+    const int result = engine::EngineEnhanceImage(
+        width, height, {pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, resolutionDpi,
+        {scratch, static_cast<std::size_t>(kEngineScratchTemplateBytes)}, &size, nullptr);
+    if (templateSize != nullptr) *templateSize = size;
+    return result;
+  };
+  seams.engineTerminate = [] { return static_cast<int>(engine::EngineTerminate()); };
+#else
   seams.engineInit = [] { return identityEngineUsers.fetch_add(1); };
   seams.enhanceImage = [](int, int, std::uint8_t*, int, std::uint8_t*, int* templateSize) {
     if (templateSize != nullptr) *templateSize = 0;
@@ -128,6 +148,7 @@ ProcessingSeams DefaultSeams() {
     }
     return users > 0 ? users - 1 : -3;
   };
+#endif
   seams.detectMinutiae = DetectWithNbis;
   seams.computeNfiq = NfiqWithNbis;
   seams.matchScore = ScoreWithBozorth;
