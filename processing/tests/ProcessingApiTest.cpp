@@ -153,7 +153,9 @@ TEST_F(ProcessingApiTest, TemplateFromRawEngineAndDetectorFailures) {
     c.script(Seams());
     int size = -7;
     EXPECT_EQ(Template(out_, &size), c.expected) << c.name;
-    if (c.expected != 0) EXPECT_EQ(size, 0) << c.name;
+    if (c.expected != 0) {
+      EXPECT_EQ(size, 0) << c.name;
+    }
     if (c.logged != nullptr) {
       EXPECT_NE(ReadSystemLog("SarnCXFLog.log").find(c.logged), std::string::npos) << c.name;
     }
