@@ -64,19 +64,6 @@ int CompactRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int wid
   return EndExtraction(tplSize, kCxOk);
 }
 
-// Enhances a private copy of the image with the minutiae engine; the engine is released whatever happened.
-int EnhanceCopy(std::vector<std::uint8_t>& pixels, int width, int height, int resolutionDpi) {
-  const int init = Seams().engineInit();
-  int result = init;
-  if (init == 0) {
-    std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
-    int scratchLength = 0;
-    result = Seams().enhanceImage(width, height, pixels.data(), resolutionDpi, scratch.data(), &scratchLength);
-  }
-  Seams().engineTerminate();
-  return result;
-}
-
 int FingerJetRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int width, int height, int bitDepth,
                    int resolutionDpi, int impressionType, int fingerPosition, int nfiq) {
   if (!IsNfiq(nfiq)) {
@@ -89,7 +76,7 @@ int FingerJetRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int w
   api::Progress("Image Quality Computation Success");
   const int quality = (6 - nfiq) * 20;
   std::vector<std::uint8_t> enhanced(image, image + api::PixelCount(width, height));
-  const int enhancement = EnhanceCopy(enhanced, width, height, resolutionDpi);
+  const int enhancement = EnhanceWithEngine(enhanced.data(), width, height, resolutionDpi);
   if (enhancement != kCxOk && enhancement != kCxNoMinutiae) {
     api::Progress("CXEnhanceImage Failed");
     return EndExtraction(tplSize, enhancement);

@@ -163,6 +163,18 @@ int CXFPExtract(CXImage* image, int fingerPosition, int impressionType, int* sta
   return kCxfOk;
 }
 
+int EnhanceWithEngine(std::uint8_t* pixels, int width, int height, int resolutionDpi) {
+  const int init = Seams().engineInit();
+  int result = init;
+  if (init == 0) {
+    std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
+    int scratchLength = 0;
+    result = Seams().enhanceImage(width, height, pixels, resolutionDpi, scratch.data(), &scratchLength);
+  }
+  Seams().engineTerminate();
+  return result;
+}
+
 int ComputeNfiq(const std::uint8_t* pixels, int width, int height, int depth, int ppi) {
   int nfiq = 0;
   try {

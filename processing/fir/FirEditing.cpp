@@ -79,6 +79,55 @@ int CheckQuality(int quality, int code) {
   return kFirOk;
 }
 
+int CheckImpressionType(unsigned impressionType) {
+  if (!fir::IsImpressionType(impressionType)) {
+    return Refuse("Cannot Processed: Wrong value to the Image Impression Type \n", kFirBadValue);
+  }
+  return kFirOk;
+}
+
+// Checks the finger index, then the new value, then sets it on the finger's first record.
+template <typename CheckValue, typename Set>
+int EditFinger(FIRecord* record, long long fingerIndex, const IndexTexts& texts, CheckValue checkValue, Set set) {
+  if (record == nullptr) {
+    return kFirNull;
+  }
+  int checked = CheckFingerIndex(*record, fingerIndex, texts);
+  if (checked == kFirOk) {
+    checked = checkValue();
+  }
+  if (checked != kFirOk) {
+    return checked;
+  }
+  FIRFinger* found = FindFinger(*record, fingerIndex, nullptr);
+  if (found == nullptr) {
+    return kFirFailed;
+  }
+  set(*found);
+  return kFirOk;
+}
+
+// Checks the view number, then the new value, then sets it on the matching view record.
+template <typename CheckValue, typename Set>
+int EditView(FIRFinger* finger, unsigned viewNumber, const IndexTexts& texts, CheckValue checkValue, Set set) {
+  if (finger == nullptr) {
+    return kFirNull;
+  }
+  int checked = CheckViewNumber(*finger, viewNumber, texts);
+  if (checked == kFirOk) {
+    checked = checkValue();
+  }
+  if (checked != kFirOk) {
+    return checked;
+  }
+  FIRFinger* view = FindView(finger, viewNumber);
+  if (view == nullptr) {
+    return kFirFailed;
+  }
+  set(*view);
+  return kFirOk;
+}
+
 void Unlink(FIRecord& record, FIRFinger* before, FIRFinger* after) {
   if (before == nullptr) {
     record.first = after;
@@ -170,89 +219,35 @@ int FIRecordGetFingerview(std::uint8_t** data, int* length, FIRFinger* finger, u
 }
 
 int FIRSetImageQuality(FIRecord* record, int fingerIndex, int quality) {
-  if (record == nullptr) {
-    return kFirNull;
-  }
-  const int checked = CheckFingerIndex(*record, fingerIndex,
-                                       {"Cannot Processed: No finger exist at the finger index \n",
-                                        "Cannot Processed: Finger Index cannot take zero\n", kFirBadIndexOrQuality});
-  if (checked != kFirOk) {
-    return checked;
-  }
-  const int qualityChecked = CheckQuality(quality, kFirBadIndexOrQuality);
-  if (qualityChecked != kFirOk) {
-    return qualityChecked;
-  }
-  FIRFinger* finger = FindFinger(*record, fingerIndex, nullptr);
-  if (finger == nullptr) {
-    return kFirFailed;
-  }
-  finger->quality = static_cast<std::uint8_t>(quality);
-  return kFirOk;
+  return EditFinger(record, fingerIndex,
+                    {"Cannot Processed: No finger exist at the finger index \n",
+                     "Cannot Processed: Finger Index cannot take zero\n", kFirBadIndexOrQuality},
+                    [quality] { return CheckQuality(quality, kFirBadIndexOrQuality); },
+                    [quality](FIRFinger& f) { f.quality = static_cast<std::uint8_t>(quality); });
 }
 
 int FIRSetFingerViewImageQuality(FIRFinger* finger, unsigned viewNumber, int quality) {
-  if (finger == nullptr) {
-    return kFirNull;
-  }
-  const int checked = CheckViewNumber(*finger, viewNumber,
-                                      {"Cannot Processed: No view present at the specified index\n",
-                                       "Cannot Processed: View index cannot take zero \n", kFirBadValue});
-  if (checked != kFirOk) {
-    return checked;
-  }
-  const int qualityChecked = CheckQuality(quality, kFirBadValue);
-  if (qualityChecked != kFirOk) {
-    return qualityChecked;
-  }
-  FIRFinger* view = FindView(finger, viewNumber);
-  if (view == nullptr) {
-    return kFirFailed;
-  }
-  view->quality = static_cast<std::uint8_t>(quality);
-  return kFirOk;
+  return EditView(finger, viewNumber,
+                  {"Cannot Processed: No view present at the specified index\n",
+                   "Cannot Processed: View index cannot take zero \n", kFirBadValue},
+                  [quality] { return CheckQuality(quality, kFirBadValue); },
+                  [quality](FIRFinger& f) { f.quality = static_cast<std::uint8_t>(quality); });
 }
 
 int FIRSetFingerImpressionType(FIRecord* record, unsigned fingerIndex, unsigned impressionType) {
-  if (record == nullptr) {
-    return kFirNull;
-  }
-  const int checked = CheckFingerIndex(*record, fingerIndex,
-                                       {"Cannot Processed: No finger present at the specified position\n",
-                                        "Cannot Processed: Finger index cannot take zero\n", kFirBadValue});
-  if (checked != kFirOk) {
-    return checked;
-  }
-  if (!fir::IsImpressionType(impressionType)) {
-    return Refuse("Cannot Processed: Wrong value to the Image Impression Type \n", kFirBadValue);
-  }
-  FIRFinger* finger = FindFinger(*record, fingerIndex, nullptr);
-  if (finger == nullptr) {
-    return kFirFailed;
-  }
-  finger->impressionType = static_cast<std::uint8_t>(impressionType);
-  return kFirOk;
+  return EditFinger(record, fingerIndex,
+                    {"Cannot Processed: No finger present at the specified position\n",
+                     "Cannot Processed: Finger index cannot take zero\n", kFirBadValue},
+                    [impressionType] { return CheckImpressionType(impressionType); },
+                    [impressionType](FIRFinger& f) { f.impressionType = static_cast<std::uint8_t>(impressionType); });
 }
 
 int FIRSetFingerViewImpressionType(FIRFinger* finger, unsigned viewNumber, unsigned impressionType) {
-  if (finger == nullptr) {
-    return kFirNull;
-  }
-  const int checked = CheckViewNumber(*finger, viewNumber,
-                                      {"Cannot Processed: No finger view present at the specified index\n",
-                                       "Cannot Processed: Finger view index cannot take zero\n", kFirMismatch});
-  if (checked != kFirOk) {
-    return checked;
-  }
-  if (!fir::IsImpressionType(impressionType)) {
-    return Refuse("Cannot Processed: Wrong value to the Image Impression Type \n", kFirBadValue);
-  }
-  FIRFinger* view = FindView(finger, viewNumber);
-  if (view == nullptr) {
-    return kFirFailed;
-  }
-  view->impressionType = static_cast<std::uint8_t>(impressionType);
-  return kFirOk;
+  return EditView(finger, viewNumber,
+                  {"Cannot Processed: No finger view present at the specified index\n",
+                   "Cannot Processed: Finger view index cannot take zero\n", kFirMismatch},
+                  [impressionType] { return CheckImpressionType(impressionType); },
+                  [impressionType](FIRFinger& f) { f.impressionType = static_cast<std::uint8_t>(impressionType); });
 }
 
 int FIRRemoveFinger(FIRecord* record, unsigned fingerIndex) {

@@ -29,6 +29,10 @@ void StretchContrast(std::uint8_t* pixels, int width, int height);
 // The NFIQ value 1..5; 5 when it cannot be computed. Always 0.
 int GetImageNfiq(const CXImage* image, int* nfiq);
 
+// Takes the minutiae engine, enhances `pixels` in place with a scratch template, and releases the engine
+// whatever happened: EngineInit's value when it was not 0, else the enhancement's result (0, -103 or a failure).
+int EnhanceWithEngine(std::uint8_t* pixels, int width, int height, int resolutionDpi);
+
 // The NBIS NFIQ value, or -1 when the routine fails.
 int ComputeNfiq(const std::uint8_t* pixels, int width, int height, int depth, int ppi);
 

@@ -1,10 +1,7 @@
 // enhance IMAGE OUT.pgm: the minutiae engine's processed image.
-#include <vector>
-
 #include "ToolImage.h"
 #include "ToolSupport.h"
 #include "processing/Extraction.h"
-#include "processing/ProcessingSeams.h"
 
 namespace sarn::tool {
 namespace {
@@ -17,17 +14,7 @@ int RunEnhance(Arguments& arguments) {
   if (arguments.size() != 2) {
     return ReportUsage("enhance");
   }
-  auto& seams = processing::Seams();
-  const int init = seams.engineInit();
-  if (init != 0) {
-    seams.engineTerminate();
-    return ReportFailure("EngineInit", init);
-  }
-  std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
-  int scratchLength = 0;
-  const int result = seams.enhanceImage(image.width, image.height, image.pixels.data(), kToolResolutionDpi,
-                                        scratch.data(), &scratchLength);
-  seams.engineTerminate();
+  const int result = EnhanceWithEngine(image.pixels.data(), image.width, image.height, kToolResolutionDpi);
   if (result != 0 && result != kCxfNoMinutiae) {
     return ReportFailure("CXEnhanceImage", result);
   }

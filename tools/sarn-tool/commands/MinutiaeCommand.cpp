@@ -19,22 +19,13 @@ int RunMinutiae(Arguments& arguments) {
   if (arguments.size() != 1) {
     return ReportUsage("minutiae");
   }
-  auto& seams = processing::Seams();
-  const int init = seams.engineInit();
-  int enhanced = init;
-  if (init == 0) {
-    std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
-    int scratchLength = 0;
-    enhanced = seams.enhanceImage(image.width, image.height, image.pixels.data(), kToolResolutionDpi,
-                                  scratch.data(), &scratchLength);
-  }
-  seams.engineTerminate();
+  const int enhanced = EnhanceWithEngine(image.pixels.data(), image.width, image.height, kToolResolutionDpi);
   if (enhanced != 0 && enhanced != kCxfNoMinutiae) {
-    return ReportFailure(init != 0 ? "EngineInit" : "CXEnhanceImage", enhanced);
+    return ReportFailure("CXEnhanceImage", enhanced);
   }
   StretchContrast(image.pixels.data(), image.width, image.height);
   processing::DetectorResult detected;
-  const int result = seams.detectMinutiae(image.pixels.data(), image.width, image.height, kToolBitDepth,
+  const int result = processing::Seams().detectMinutiae(image.pixels.data(), image.width, image.height, kToolBitDepth,
                                           kDetectorPixelsPerMillimetre, detected);
   if (result != 0) {
     return ReportFailure("get_minutiae", result);
