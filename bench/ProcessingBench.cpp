@@ -12,10 +12,11 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 480;
 
-fpgen::GreyImage Finger(double orientation, double rotation) {
+// A synthetic finger of 35 planted minutiae on a grid; `shift` moves the grid (another finger).
+fpgen::GreyImage Finger(double orientation, double rotation, double shift = 0.0) {
   std::vector<fpgen::patterns::MinutiaRequest> requests;
-  for (int i = 0; i < 12; ++i) {
-    requests.push_back({60.0 + 50.0 * (i % 4), 80.0 + 100.0 * (i / 4),
+  for (int i = 0; i < 35; ++i) {
+    requests.push_back({45.0 + shift + 56.0 * (i % 5), 50.0 + shift + 62.0 * (i / 5),
                         i % 2 == 0 ? fpgen::patterns::MinutiaType::Ending : fpgen::patterns::MinutiaType::Bifurcation,
                         1});
   }
@@ -75,7 +76,7 @@ void Compare(benchmark::State& state, const fpgen::GreyImage& probeImage, const 
 void BM_GetScoreGenuine(benchmark::State& state) { Compare(state, Finger(30.0, 0.0), Finger(30.0, 4.0)); }
 BENCHMARK(BM_GetScoreGenuine)->Unit(benchmark::kMicrosecond);
 
-void BM_GetScoreImpostor(benchmark::State& state) { Compare(state, Finger(30.0, 0.0), Finger(110.0, 0.0)); }
+void BM_GetScoreImpostor(benchmark::State& state) { Compare(state, Finger(30.0, 0.0), Finger(110.0, 0.0, 25.0)); }
 BENCHMARK(BM_GetScoreImpostor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,8 +54,8 @@ void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 
 fpgen::GreyImage Finger(double rotation = 0.0) {
   std::vector<fpgen::patterns::MinutiaRequest> requests;
-  for (int i = 0; i < 12; ++i) {
-    requests.push_back({60.0 + 50.0 * (i % 4), 80.0 + 100.0 * (i / 4),
+  for (int i = 0; i < 35; ++i) {
+    requests.push_back({45.0 + 56.0 * (i % 5), 50.0 + 62.0 * (i / 5),
                         i % 2 == 0 ? fpgen::patterns::MinutiaType::Ending : fpgen::patterns::MinutiaType::Bifurcation,
                         1});
   }
