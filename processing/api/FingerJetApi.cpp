@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "api/ApiSupport.h"
+#include "api/Guard.h"
 #include "processing/ProcessingSeams.h"
 
 using namespace sarn::processing;
@@ -93,8 +94,8 @@ int CreateFmdFromRaw(int width, int height, const std::uint8_t image[], int qual
   return result;
 }
 
-int sarn::processing::FingerJetExtract(Output out, int* outSize, const std::uint8_t* image, int width, int height,
-                                       int, int, int impressionType, int fingerPosition, int quality) {
+static int FingerJetExtractBody(Output out, int* outSize, const std::uint8_t* image, int width, int height, int, int,
+                                int impressionType, int fingerPosition, int quality) {
   if (outSize == nullptr) {
     return kCxEmptyArgument;
   }
@@ -113,4 +114,13 @@ int sarn::processing::FingerJetExtract(Output out, int* outSize, const std::uint
   }
   *outSize = size;
   return kCxOk;
+}
+
+int sarn::processing::FingerJetExtract(Output out, int* outSize, const std::uint8_t* image, int width, int height,
+                                       int bitDepth, int resolution, int impressionType, int fingerPosition,
+                                       int quality) {
+  return api::Guarded("CXFExtract", [&] {
+    return FingerJetExtractBody(out, outSize, image, width, height, bitDepth, resolution, impressionType,
+                                fingerPosition, quality);
+  });
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "api/ApiSupport.h"
+#include "api/Guard.h"
 #include "processing/GrayPng.h"
 #include "processing/ProcessingSeams.h"
 
@@ -107,9 +108,9 @@ int DecodeRecordImage(const std::uint8_t* fir, int firLen, DecodedImage& image) 
 
 }  // namespace
 
-int sarn::processing::GetFIRFromRaw(Output firOut, int* firSize, const std::uint8_t* image, int width, int height,
-                                    int bitDepth, int resolutionDpi, int compression, int fingerPosition,
-                                    int impressionType, int certified) {
+static int GetFIRFromRawBody(Output firOut, int* firSize, const std::uint8_t* image, int width, int height,
+                             int bitDepth, int resolutionDpi, int compression, int fingerPosition, int impressionType,
+                             int certified) {
   if (!InSizeWindow(width, height)) {
     return kCxSizeOutsideWindow;
   }
@@ -160,8 +161,17 @@ int sarn::processing::GetFIRFromRaw(Output firOut, int* firSize, const std::uint
   return kCxOk;
 }
 
-int sarn::processing::GetTemplateFromFIR(Output tplOut, int* tplSize, const std::uint8_t* fir, int firLen,
-                                         int impressionType, int nfiq, int maxMinutiae, int useFingerJet) {
+int sarn::processing::GetFIRFromRaw(Output firOut, int* firSize, const std::uint8_t* image, int width, int height,
+                                    int bitDepth, int resolutionDpi, int compression, int fingerPosition,
+                                    int impressionType, int certified) {
+  return api::Guarded("CXGetFIRFromRaw", [&] {
+    return GetFIRFromRawBody(firOut, firSize, image, width, height, bitDepth, resolutionDpi, compression,
+                             fingerPosition, impressionType, certified);
+  });
+}
+
+static int GetTemplateFromFIRBody(Output tplOut, int* tplSize, const std::uint8_t* fir, int firLen, int impressionType,
+                                  int nfiq, int maxMinutiae, int useFingerJet) {
   if (tplSize == nullptr) {
     return kCxEmptyArgument;
   }
@@ -191,8 +201,15 @@ int sarn::processing::GetTemplateFromFIR(Output tplOut, int* tplSize, const std:
   return kCxOk;
 }
 
-int sarn::processing::GetRawFromFIR(Output image, int* width, int* height, int* bitDepth, int* resolution,
-                                    const std::uint8_t* fir, int firLen) {
+int sarn::processing::GetTemplateFromFIR(Output tplOut, int* tplSize, const std::uint8_t* fir, int firLen,
+                                         int impressionType, int nfiq, int maxMinutiae, int useFingerJet) {
+  return api::Guarded("CXGetTemplateFromFIR", [&] {
+    return GetTemplateFromFIRBody(tplOut, tplSize, fir, firLen, impressionType, nfiq, maxMinutiae, useFingerJet);
+  });
+}
+
+static int GetRawFromFIRBody(Output image, int* width, int* height, int* bitDepth, int* resolution,
+                             const std::uint8_t* fir, int firLen) {
   int* outputs[] = {width, height, bitDepth, resolution};
   for (int* output : outputs) {
     if (output == nullptr) return kCxEmptyArgument;
@@ -210,4 +227,10 @@ int sarn::processing::GetRawFromFIR(Output image, int* width, int* height, int* 
   *bitDepth = decoded.depth;
   *resolution = decoded.ppi;
   return kCxOk;
+}
+
+int sarn::processing::GetRawFromFIR(Output image, int* width, int* height, int* bitDepth, int* resolution,
+                                    const std::uint8_t* fir, int firLen) {
+  return api::Guarded("CXGetRawFromFIR",
+                      [&] { return GetRawFromFIRBody(image, width, height, bitDepth, resolution, fir, firLen); });
 }

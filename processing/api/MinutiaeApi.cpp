@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "api/ApiSupport.h"
+#include "api/Guard.h"
 #include "processing/ErrorLogs.h"
 
 using namespace sarn::processing;
@@ -64,8 +65,7 @@ int CXGetMinutiaeCount(const std::uint8_t fmr[], int fmrLen, int* count) {
   return result;
 }
 
-int sarn::processing::ReduceMinutiaeCount(Output fmrOut, int* fmrSize, const std::uint8_t* fmr, int fmrLen,
-                                          int maxCount) {
+static int ReduceMinutiaeCountBody(Output fmrOut, int* fmrSize, const std::uint8_t* fmr, int fmrLen, int maxCount) {
   if (fmrSize == nullptr) {
     return kCxEmptyArgument;
   }
@@ -98,8 +98,14 @@ int sarn::processing::ReduceMinutiaeCount(Output fmrOut, int* fmrSize, const std
   return EndReduction(kCxOk);
 }
 
-int sarn::processing::GetTemplateFromMinutiae(Output fmrOut, int* fmrSize, int width, int height, int resolutionDpi,
-                                              CXFMinutia* const* minutiae, int count) {
+int sarn::processing::ReduceMinutiaeCount(Output fmrOut, int* fmrSize, const std::uint8_t* fmr, int fmrLen,
+                                          int maxCount) {
+  return api::Guarded("CXReduceMinutiaeCount",
+                      [&] { return ReduceMinutiaeCountBody(fmrOut, fmrSize, fmr, fmrLen, maxCount); });
+}
+
+static int GetTemplateFromMinutiaeBody(Output fmrOut, int* fmrSize, int width, int height, int resolutionDpi,
+                                       CXFMinutia* const* minutiae, int count) {
   if (fmrSize == nullptr) {
     return kCxEmptyArgument;
   }
@@ -146,4 +152,11 @@ int sarn::processing::GetTemplateFromMinutiae(Output fmrOut, int* fmrSize, int w
   }
   *fmrSize = record->length;
   return kCxOk;
+}
+
+int sarn::processing::GetTemplateFromMinutiae(Output fmrOut, int* fmrSize, int width, int height, int resolutionDpi,
+                                              CXFMinutia* const* minutiae, int count) {
+  return api::Guarded("CXGetTemplateFromMinutiae", [&] {
+    return GetTemplateFromMinutiaeBody(fmrOut, fmrSize, width, height, resolutionDpi, minutiae, count);
+  });
 }

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "api/ApiSupport.h"
+#include "api/Guard.h"
 #include "processing/Extraction.h"
 #include "processing/ProcessingSeams.h"
 
@@ -96,9 +97,9 @@ int FingerJetRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int w
 
 }  // namespace
 
-int sarn::processing::GetTemplateFromRaw(Output tplOut, int* tplSize, const std::uint8_t* image, int width,
-                                         int height, int bitDepth, int resolutionDpi, int impressionType,
-                                         int fingerPosition, int nfiq, int maxMinutiae, int useFingerJet) {
+static int GetTemplateFromRawBody(Output tplOut, int* tplSize, const std::uint8_t* image, int width, int height,
+                                  int bitDepth, int resolutionDpi, int impressionType, int fingerPosition, int nfiq,
+                                  int maxMinutiae, int useFingerJet) {
   if (!InSizeWindow(width, height)) {
     return kCxSizeOutsideWindow;
   }
@@ -112,4 +113,13 @@ int sarn::processing::GetTemplateFromRaw(Output tplOut, int* tplSize, const std:
   }
   return CompactRoute(tplOut, tplSize, image, width, height, bitDepth, resolutionDpi, impressionType,
                       fingerPosition, nfiq, maxMinutiae);
+}
+
+int sarn::processing::GetTemplateFromRaw(Output tplOut, int* tplSize, const std::uint8_t* image, int width, int height,
+                                         int bitDepth, int resolutionDpi, int impressionType, int fingerPosition,
+                                         int nfiq, int maxMinutiae, int useFingerJet) {
+  return api::Guarded("CXGetTemplateFromRaw", [&] {
+    return GetTemplateFromRawBody(tplOut, tplSize, image, width, height, bitDepth, resolutionDpi, impressionType,
+                                  fingerPosition, nfiq, maxMinutiae, useFingerJet);
+  });
 }

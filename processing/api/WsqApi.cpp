@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "api/ApiSupport.h"
+#include "api/Guard.h"
 #include "processing/ProcessingSeams.h"
 
 using namespace sarn::processing;
@@ -19,8 +20,7 @@ void ZeroAll(std::initializer_list<int*> outputs) {
 
 }  // namespace
 
-int sarn::processing::GetWsqFromRaw(Output out, int* outLen, const std::uint8_t* image, int width, int height,
-                                    int ppi) {
+static int GetWsqFromRawBody(Output out, int* outLen, const std::uint8_t* image, int width, int height, int ppi) {
   if (outLen == nullptr || image == nullptr) {
     return kCxEmptyArgument;
   }
@@ -42,8 +42,13 @@ int sarn::processing::GetWsqFromRaw(Output out, int* outLen, const std::uint8_t*
   return kCxOk;
 }
 
-int sarn::processing::GetRawFromWsq(Output out, int* width, int* height, int* depth, int* ppi, int* lossy,
-                                    const std::uint8_t* wsq, int wsqLen) {
+int sarn::processing::GetWsqFromRaw(Output out, int* outLen, const std::uint8_t* image, int width, int height,
+                                    int ppi) {
+  return api::Guarded("CXGetWsqFromRaw", [&] { return GetWsqFromRawBody(out, outLen, image, width, height, ppi); });
+}
+
+static int GetRawFromWsqBody(Output out, int* width, int* height, int* depth, int* ppi, int* lossy,
+                             const std::uint8_t* wsq, int wsqLen) {
   int w = 0, h = 0, d = 0, p = 0, l = 0;
   std::vector<std::uint8_t> pixels;
   bool decoded = false;
@@ -63,4 +68,10 @@ int sarn::processing::GetRawFromWsq(Output out, int* width, int* height, int* de
   if (ppi) *ppi = p;
   if (lossy) *lossy = l;
   return kCxOk;
+}
+
+int sarn::processing::GetRawFromWsq(Output out, int* width, int* height, int* depth, int* ppi, int* lossy,
+                                    const std::uint8_t* wsq, int wsqLen) {
+  return api::Guarded("CXGetRawFromWsq",
+                      [&] { return GetRawFromWsqBody(out, width, height, depth, ppi, lossy, wsq, wsqLen); });
 }

@@ -35,6 +35,8 @@ void AppendErrorLogEntry(const char* fileName, std::string_view text) {
 
 }  // namespace sarn::processing
 
-void WriteFmrLog(const char* text) { sarn::processing::AppendErrorLogEntry(sarn::processing::kFmrLogName, text ? text : ""); }
-void WriteFirLog(const char* text) { sarn::processing::AppendErrorLogEntry(sarn::processing::kFirLogName, text ? text : ""); }
-void WriteCxfLog(const char* text) { sarn::processing::AppendErrorLogEntry(sarn::processing::kCxfLogName, text ? text : ""); }
+using sarn::processing::AppendErrorLogEntry;
+
+void WriteFmrLog(const char* text) { AppendErrorLogEntry(sarn::processing::kFmrLogName, text ? text : ""); }
+void WriteFirLog(const char* text) { AppendErrorLogEntry(sarn::processing::kFirLogName, text ? text : ""); }
+void WriteCxfLog(const char* text) { AppendErrorLogEntry(sarn::processing::kCxfLogName, text ? text : ""); }

@@ -22,8 +22,11 @@ namespace fs = std::filesystem;
 
 std::vector<std::uint8_t> Gradient(int width, int height) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(x + 3 * y);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(x + 3 * y);
+    }
+  }
   return pixels;
 }
 
