@@ -35,6 +35,20 @@ TEST(MinutiaeRecord, NoMinutiaeGiveThirtyBytes) {
   EXPECT_EQ(bytes[27], 0);
 }
 
+TEST(MinutiaeRecord, BuiltFromTheTextFormLikeFromTheRecord) {
+  auto compact = MakeCompact(3, 400, 500, 500);
+  std::uint8_t* text = nullptr;
+  int length = 0;
+  ASSERT_EQ(SerializeCXFRecord(compact.get(), 0, &text, &length), 0);
+  FMRBuffer* fromText = nullptr;
+  ASSERT_EQ(FMRecordCreateFromCXFData(text, length, &fromText), 0);
+  BufferPtr owned(fromText);
+  EXPECT_EQ(fromText->length, 48);
+  EXPECT_EQ(Hex(fromText->data + 14, 8), "01 90 01 F4 00 C5 00 C5");
+  EXPECT_EQ(FMRecordCreateFromCXFData(text, 19, &fromText), -102);
+  std::free(text);
+}
+
 TEST(MinutiaeRecord, WriteParseWriteGivesEqualBytes) {
   auto bytes = MakeFmrBytes(40);
   FMRBuffer in = ViewOf(bytes);

@@ -491,5 +491,41 @@ TEST_F(ProcessingApiTest, WsqEntryPoints) {
   EXPECT_EQ(GetWsqFromRaw(stream, &length, image_.data(), 320, 480, 500), -1);
 }
 
+TEST_F(ImageRecordApiTest, PlainEntryPoints) {
+  std::vector<std::uint8_t> tpl(kMaxTemplateBytes);
+  int tplSize = 0;
+  ASSERT_EQ(CXGetTemplateFromRaw(tpl.data(), &tplSize, image_.data(), 320, 480, 8, 500, 0, 0, 3, 0, 0), 0);
+  EXPECT_EQ(tplSize, 270);
+  int count = 0;
+  EXPECT_EQ(CXGetMinutiaeCount(tpl.data(), tplSize, &count), 0);
+  EXPECT_EQ(count, 40);
+  std::vector<std::uint8_t> reduced(kMaxTemplateBytes);
+  int reducedSize = 0;
+  EXPECT_EQ(CXReduceMinutiaeCount(reduced.data(), &reducedSize, tpl.data(), tplSize, 5), 0);
+  EXPECT_EQ(reducedSize, 60);
+  std::vector<std::uint8_t> fir(46 + 320 * 480);
+  int firSize = 0;
+  ASSERT_EQ(CXGetFIRFromRaw(fir.data(), &firSize, image_.data(), 320, 480, 8, 500, 0.75f, 2, 1, 0, 0), 0);
+  EXPECT_EQ(CXGetTemplateFromFIR(tpl.data(), &tplSize, fir.data(), firSize, 0, 3, 10, 0), 0);
+  EXPECT_EQ(tplSize, 90);
+  std::vector<std::uint8_t> pixels(320 * 480);
+  int w = 0, h = 0, d = 0, r = 0, l = 0;
+  EXPECT_EQ(CXGetRawFromFIR(pixels.data(), &w, &h, &d, &r, fir.data(), firSize), 0);
+  std::vector<std::uint8_t> wsq(320 * 480);
+  int wsqLength = 0;
+  EXPECT_EQ(CXGetWsqFromRaw(wsq.data(), &wsqLength, image_.data(), 320, 480, 500), 0);
+  EXPECT_EQ(CXGetRawFromWsq(pixels.data(), &w, &h, &d, &r, &l, wsq.data(), wsqLength), 0);
+  auto compact = MakeCompact(4);
+  EXPECT_EQ(CXGetTemplateFromMinutiae(tpl.data(), &tplSize, 320, 480, 500, 9, 9, compact->minutiae, 4), 0);
+  EXPECT_EQ(tplSize, 54);
+  KitScript kit;
+  BindKit(kit);
+  std::vector<std::uint8_t> record(kFingerJetRecordBytes);
+  int recordSize = 0;
+  EXPECT_EQ(CXFExtract(record.data(), &recordSize, image_.data(), 320, 480, 8, 500, 0, 0, 60), 0);
+  EXPECT_EQ(recordSize, 42);
+  EXPECT_EQ(image_, original_);
+}
+
 }  // namespace
 }  // namespace sarn::processing

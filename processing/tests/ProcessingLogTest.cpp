@@ -50,10 +50,12 @@ TEST_F(ProcessingLogTest, StampIsLocalTimeWithoutLeadingZeros) {
   t.second = 7;
   t.millisecond = 42;
   EXPECT_EQ(ProcessingLogStamp(t), "[5/3/2026 - 9:5:7:42]");
+  const auto when = std::chrono::sys_days{std::chrono::year{2026} / 5 / 3} + std::chrono::hours(9) +
+                    std::chrono::minutes(5) + std::chrono::seconds(7) + std::chrono::milliseconds(42);
+  ScopedFixedClock clock(when);
   WriteProcessingLog("Start of NFIQ Process", 1);
   const std::string text = Read(LogFolder() / "CXFLog.log");
-  EXPECT_EQ(text.front(), '[');
-  EXPECT_EQ(text.substr(text.size() - 23), "]Start of NFIQ Process\n");
+  EXPECT_EQ(text, ProcessingLogStamp(platform::clock::ToLocal(when)) + "Start of NFIQ Process\n");
 }
 
 TEST_F(ProcessingLogTest, RollsOverAtTheLimitWithTheNextFreeNumber) {
