@@ -43,7 +43,8 @@ int ScoreFmrPair(const std::uint8_t* record1, int length1, const std::uint8_t* r
   if (!probeList || !galleryList) {
     return kScoreTooFewMinutiae;
   }
-  return sarn::processing::Seams().matchScore(*probeList, *galleryList);
+  const int score = sarn::processing::Seams().matchScore(*probeList, *galleryList);
+  return score < 0 ? kScoreTooFewMinutiae : score;
 }
 
 }  // namespace
