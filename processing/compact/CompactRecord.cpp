@@ -94,6 +94,11 @@ int CXFRecordDestroy(CXFRecord* record) {
   if (record == nullptr) {
     return kCxfEmpty;
   }
+  for (int i = 0; record->minutiae != nullptr && i < record->minutiaeCount; ++i) {
+    if (record->minutiae[i] != nullptr) {
+      std::memset(record->minutiae[i], 0, sizeof(CXFMinutia));
+    }
+  }
   CXFRecordFreeMinutiae(record);
   std::memset(record, 0, sizeof *record);
   std::free(record);
