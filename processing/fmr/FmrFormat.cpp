@@ -1,0 +1,172 @@
+#include "fmr/FmrFormat.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/ByteFields.h"
+
+namespace sarn::processing {
+
+int PpiToPpcm(int ppi) { return static_cast<int>(std::lround(static_cast<double>(ppi) / 2.54)); }
+int PpcmToPpi(int ppcm) { return static_cast<int>(std::lround(static_cast<double>(ppcm) * 2.54)); }
+
+std::uint8_t CompactAngleToByte(int angle) {
+  return static_cast<std::uint8_t>(std::lround(static_cast<double>(angle * 512) / 360.0));
+}
+
+int ByteToCompactAngle(std::uint8_t angle) { return ((angle * 360) / 256) / 2; }
+
+namespace fmr {
+namespace {
+
+constexpr int kTypeShift = 14;
+constexpr int kCoordinateMask = 0x3FFF;
+constexpr int kRidgeEnding = 1;
+constexpr int kBifurcation = 2;
+
+std::size_t ViewBytes(const FmrView& view) {
+  return kFmrViewHeaderBytes + kFmrMinutiaBytes * view.minutiae.size() + kFmrExtendedLengthBytes +
+         view.extendedData.size();
+}
+
+bool ParseView(BoundedReader& reader, FmrView& view) {
+  view.fingerPosition = static_cast<std::uint8_t>(reader.Number(1));
+  view.viewAndImpression = static_cast<std::uint8_t>(reader.Number(1));
+  view.quality = static_cast<std::uint8_t>(reader.Number(1));
+  const std::size_t count = reader.Number(1);
+  if (!reader.Ok() || !reader.Has(count * kFmrMinutiaBytes)) {
+    return false;
+  }
+  view.minutiae.resize(count);
+  for (FmrMinutiaBytes& minutia : view.minutiae) {
+    auto bytes = reader.Bytes(kFmrMinutiaBytes);
+    std::memcpy(minutia.data(), bytes.data(), kFmrMinutiaBytes);
+  }
+  const std::size_t extended = reader.Number(kFmrExtendedLengthBytes);
+  auto data = reader.Bytes(extended);
+  view.extendedData.assign(data.begin(), data.end());
+  return reader.Ok();
+}
+
+}  // namespace
+
+std::uint32_t ComputedLength(const FMRecord& record) {
+  std::size_t total = kFmrHeaderBytes;
+  for (const FmrView& view : record.views) {
+    total += ViewBytes(view);
+  }
+  return static_cast<std::uint32_t>(total);
+}
+
+std::vector<std::uint8_t> Serialize(const FMRecord& record) {
+  std::vector<std::uint8_t> out;
+  out.reserve(ComputedLength(record));
+  out.insert(out.end(), record.formatIdentifier.begin(), record.formatIdentifier.end());
+  out.insert(out.end(), record.version.begin(), record.version.end());
+  AppendBigEndian(out, record.recordLength, 4);
+  AppendBigEndian(out, record.captureEquipment, 2);
+  AppendBigEndian(out, record.width, 2);
+  AppendBigEndian(out, record.height, 2);
+  AppendBigEndian(out, record.xResolution, 2);
+  AppendBigEndian(out, record.yResolution, 2);
+  out.push_back(static_cast<std::uint8_t>(record.views.size()));
+  out.push_back(record.reserved);
+  for (const FmrView& view : record.views) {
+    out.push_back(view.fingerPosition);
+    out.push_back(view.viewAndImpression);
+    out.push_back(view.quality);
+    out.push_back(static_cast<std::uint8_t>(view.minutiae.size()));
+    for (const FmrMinutiaBytes& minutia : view.minutiae) {
+      out.insert(out.end(), minutia.begin(), minutia.end());
+    }
+    AppendBigEndian(out, view.extendedData.size(), kFmrExtendedLengthBytes);
+    out.insert(out.end(), view.extendedData.begin(), view.extendedData.end());
+  }
+  return out;
+}
+
+std::optional<FMRecord> Parse(std::span<const std::uint8_t> bytes) {
+  BoundedReader reader(bytes);
+  FMRecord record;
+  auto format = reader.Bytes(4);
+  auto version = reader.Bytes(4);
+  if (!reader.Ok()) {
+    return std::nullopt;
+  }
+  std::memcpy(record.formatIdentifier.data(), format.data(), 4);
+  std::memcpy(record.version.data(), version.data(), 4);
+  record.recordLength = static_cast<std::uint32_t>(reader.Number(4));
+  record.captureEquipment = static_cast<std::uint16_t>(reader.Number(2));
+  record.width = static_cast<std::uint16_t>(reader.Number(2));
+  record.height = static_cast<std::uint16_t>(reader.Number(2));
+  record.xResolution = static_cast<std::uint16_t>(reader.Number(2));
+  record.yResolution = static_cast<std::uint16_t>(reader.Number(2));
+  const std::size_t viewCount = reader.Number(1);
+  record.reserved = static_cast<std::uint8_t>(reader.Number(1));
+  if (!reader.Ok()) {
+    return std::nullopt;
+  }
+  record.views.resize(viewCount);
+  for (FmrView& view : record.views) {
+    if (!ParseView(reader, view)) {
+      return std::nullopt;
+    }
+  }
+  return record;
+}
+
+FmrMinutiaBytes EncodeMinutia(int type, int x, int y, std::uint8_t angle, int quality) {
+  const int typeBits = type == kRidgeEnding ? kRidgeEnding : kBifurcation;
+  const std::uint16_t xField = static_cast<std::uint16_t>((typeBits << kTypeShift) | (x & kCoordinateMask));
+  const std::uint16_t yField = static_cast<std::uint16_t>(y & kCoordinateMask);
+  return {static_cast<std::uint8_t>(xField >> 8), static_cast<std::uint8_t>(xField),
+          static_cast<std::uint8_t>(yField >> 8), static_cast<std::uint8_t>(yField), angle,
+          static_cast<std::uint8_t>(quality)};
+}
+
+FMRecord FromCompact(const CXFRecord& compact, int count, bool convertAngle) {
+  FMRecord record;
+  record.width = static_cast<std::uint16_t>(compact.width);
+  record.height = static_cast<std::uint16_t>(compact.height);
+  record.xResolution = static_cast<std::uint16_t>(PpiToPpcm(compact.xResolution));
+  record.yResolution = static_cast<std::uint16_t>(PpiToPpcm(compact.yResolution));
+  FmrView view;
+  view.fingerPosition = static_cast<std::uint8_t>(compact.fingerPosition);
+  view.viewAndImpression = static_cast<std::uint8_t>(compact.impressionType & 0x0F);
+  for (int i = 0; i < count; ++i) {
+    const CXFMinutia* m = compact.minutiae[i];
+    const std::uint8_t angle = convertAngle ? CompactAngleToByte(m->angle) : static_cast<std::uint8_t>(m->angle);
+    view.minutiae.push_back(EncodeMinutia(m->type, m->x, m->y, angle, m->quality));
+  }
+  record.views.push_back(std::move(view));
+  record.recordLength = ComputedLength(record);
+  return record;
+}
+
+FMRBuffer* MakeBuffer(std::span<const std::uint8_t> bytes) {
+  auto* buffer = static_cast<FMRBuffer*>(std::malloc(sizeof(FMRBuffer)));
+  if (buffer == nullptr) {
+    return nullptr;
+  }
+  buffer->data = static_cast<std::uint8_t*>(std::malloc(bytes.empty() ? 1 : bytes.size()));
+  if (buffer->data == nullptr) {
+    std::free(buffer);
+    return nullptr;
+  }
+  if (!bytes.empty()) {
+    std::memcpy(buffer->data, bytes.data(), bytes.size());
+  }
+  buffer->length = static_cast<int>(bytes.size());
+  return buffer;
+}
+
+std::span<const std::uint8_t> BytesOf(const FMRBuffer* buffer) {
+  if (buffer == nullptr || buffer->data == nullptr || buffer->length <= 0) {
+    return {};
+  }
+  return {buffer->data, static_cast<std::size_t>(buffer->length)};
+}
+
+}  // namespace fmr
+}  // namespace sarn::processing

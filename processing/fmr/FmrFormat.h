@@ -1,0 +1,59 @@
+// The in-memory minutiae record and its byte form.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "processing/MinutiaeRecord.h"
+
+using FmrMinutiaBytes = std::array<std::uint8_t, kFmrMinutiaBytes>;
+
+struct FmrView {
+  std::uint8_t fingerPosition = 0;
+  std::uint8_t viewAndImpression = 0;  // view number in the high 4 bits, impression type in the low 4
+  std::uint8_t quality = 0;
+  std::vector<FmrMinutiaBytes> minutiae;  // at most 255; the count byte is their number
+  std::vector<std::uint8_t> extendedData;  // kept as read; its length is written before it
+};
+
+struct FMRecord {
+  std::array<std::uint8_t, 4> formatIdentifier{'F', 'M', 'R', 0};
+  std::array<std::uint8_t, 4> version{' ', '2', '0', 0};
+  std::uint32_t recordLength = 0;
+  std::uint16_t captureEquipment = 0;
+  std::uint16_t width = 0;
+  std::uint16_t height = 0;
+  std::uint16_t xResolution = 0;  // pixels per centimetre
+  std::uint16_t yResolution = 0;
+  std::uint8_t reserved = 0;
+  std::vector<FmrView> views;  // the view count byte is their number
+};
+
+namespace sarn::processing::fmr {
+
+// The record's bytes; the header's record length is written as it stands.
+std::vector<std::uint8_t> Serialize(const FMRecord& record);
+
+// Parses the bytes; nullopt when a count or length runs past their end.
+std::optional<FMRecord> Parse(std::span<const std::uint8_t> bytes);
+
+// 24 + the bytes of every view, as the header's length field should say.
+std::uint32_t ComputedLength(const FMRecord& record);
+
+// The minutia's 6 bytes: type in the top 2 bits of x, angle byte and quality.
+FmrMinutiaBytes EncodeMinutia(int type, int x, int y, std::uint8_t angle, int quality);
+
+// A one-view record of the compact record's first `count` minutiae (count at most 255); `convertAngle` false
+// keeps each angle as a byte unchanged.
+FMRecord FromCompact(const CXFRecord& compact, int count, bool convertAngle);
+
+// A malloc'd FMRBuffer holding `bytes`, or nullptr.
+FMRBuffer* MakeBuffer(std::span<const std::uint8_t> bytes);
+
+// The bytes of a caller's buffer (empty for NULL or a negative length).
+std::span<const std::uint8_t> BytesOf(const FMRBuffer* buffer);
+
+}  // namespace sarn::processing::fmr

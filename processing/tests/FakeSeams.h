@@ -1,0 +1,80 @@
+// Scripted stand-ins for the processing library's outside calls.
+#pragma once
+
+#include <cstring>
+#include <vector>
+
+#include "processing/ProcessingSeams.h"
+
+namespace sarn::processing::testing {
+
+struct FakeCounters {
+  int nfiqCalls = 0;
+  int engineUsers = 0;
+};
+
+// `count` detector minutiae with reliability 0.5 and distinct positions.
+inline std::vector<DetectedMinutia> ScriptedMinutiae(int count) {
+  std::vector<DetectedMinutia> minutiae;
+  for (int i = 0; i < count; ++i) {
+    minutiae.push_back({20 + i % 100, 30 + i / 100, i % 32, 0.5, i % 2 == 0 ? kDetectorRidgeEnding
+                                                                           : kDetectorBifurcation});
+  }
+  return minutiae;
+}
+
+// A stream that a fake decoder reads back: "FWSQ", width, height and ppi (2 bytes each), half the pixels.
+inline std::vector<std::uint8_t> FakeWsqStream(const std::uint8_t* pixels, int width, int height, int ppi) {
+  std::vector<std::uint8_t> stream{'F', 'W', 'S', 'Q', static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(height >> 8),
+                                   static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(ppi >> 8),
+                                   static_cast<std::uint8_t>(ppi)};
+  stream.insert(stream.end(), pixels, pixels + static_cast<std::size_t>(width) * height / 2);
+  return stream;
+}
+
+// Binds fakes: an identity engine with a use count, a detector that lists `minutiae`, an NFIQ of `nfiq` (a
+// negative value fails), the fake WSQ codec and the real PNG writer and FingerJet kit.
+inline void BindFakes(FakeCounters& counters, std::vector<DetectedMinutia> minutiae, int nfiq) {
+  ProcessingSeams& seams = Seams();
+  seams.engineInit = [&counters] { return counters.engineUsers++; };
+  seams.enhanceImage = [](int, int, std::uint8_t*, int, std::uint8_t*, int* size) {
+    *size = 0;
+    return 0;
+  };
+  seams.engineTerminate = [&counters] { return --counters.engineUsers; };
+  seams.detectMinutiae = [minutiae](const std::uint8_t*, int width, int height, int, double, DetectorResult& out) {
+    out.minutiae = minutiae;
+    out.width = width;
+    out.height = height;
+    out.depth = 8;
+    out.binarised.assign(static_cast<std::size_t>(width) * height, 255);
+    return 0;
+  };
+  seams.computeNfiq = [&counters, nfiq](const std::uint8_t*, int, int, int, int, int* out) {
+    ++counters.nfiqCalls;
+    if (nfiq < 0) return -1;
+    *out = nfiq;
+    return 0;
+  };
+  seams.wsqEncode = [](const std::uint8_t* pixels, int width, int height, int, int ppi, float, const char*,
+                       std::vector<std::uint8_t>& stream) {
+    stream = FakeWsqStream(pixels, width, height, ppi);
+    return 0;
+  };
+  seams.wsqDecode = [](const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
+                       int* height, int* depth, int* ppi, int* lossy) {
+    if (length < 10 || std::memcmp(stream, "FWSQ", 4) != 0) return -1;
+    *width = stream[4] << 8 | stream[5];
+    *height = stream[6] << 8 | stream[7];
+    *ppi = stream[8] << 8 | stream[9];
+    *depth = 8;
+    *lossy = 1;
+    pixels.assign(static_cast<std::size_t>(*width) * *height, 0);
+    const std::size_t half = std::min<std::size_t>(pixels.size() / 2, static_cast<std::size_t>(length - 10));
+    std::memcpy(pixels.data(), stream + 10, half);
+    return 0;
+  };
+}
+
+}  // namespace sarn::processing::testing

@@ -1,0 +1,41 @@
+// compare PROBE.iso GALLERY.iso...: the score of the probe against each gallery record, one a line in the order
+// given; a failure code is printed as the score.
+#include <cstdio>
+
+#include "ToolSupport.h"
+#include "processing/TemplateComparison.h"
+
+namespace sarn::tool {
+namespace {
+
+constexpr std::size_t kMaxRecordFileBytes = 1 << 20;
+
+int RunCompare(Arguments& arguments) {
+  if (arguments.size() < 2) {
+    return ReportUsage("compare");
+  }
+  std::string probe;
+  std::string error;
+  if (!ReadInputFile(arguments[0], kMaxRecordFileBytes, probe, error)) {
+    ReportError(error);
+    return kExitFailure;
+  }
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    std::string gallery;
+    if (!ReadInputFile(arguments[i], kMaxRecordFileBytes, gallery, error)) {
+      ReportError(error);
+      return kExitFailure;
+    }
+    const int score = GetScore(reinterpret_cast<const std::uint8_t*>(probe.data()), static_cast<int>(probe.size()),
+                               reinterpret_cast<const std::uint8_t*>(gallery.data()),
+                               static_cast<int>(gallery.size()));
+    std::printf("%d\n", score);
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+SARN_TOOL_COMMAND("compare", "PROBE.iso GALLERY.iso...", RunCompare);
+
+}  // namespace sarn::tool

@@ -1,0 +1,228 @@
+// sarn-tool run as a program on image files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ImageFiles.h"
+#include "fpgen/patterns.h"
+#include "nbis/nbis.h"
+#include "processing/ProcessingApi.h"
+
+namespace sarn::tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+fs::path Work() { return fs::path(std::getenv("SARN_TEST_DIR")); }
+
+ToolRun RunTool(const std::string& arguments) {
+  const fs::path out = Work() / "stdout.txt";
+  const fs::path err = Work() / "stderr.txt";
+  const std::string command = std::string(SARN_TOOL_PATH) + " " + arguments + " >" + out.string() + " 2>" +
+                              err.string();
+  const int status = std::system(command.c_str());
+  ToolRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream o(out), e(err);
+  std::stringstream so, se;
+  so << o.rdbuf();
+  se << e.rdbuf();
+  run.out = so.str();
+  run.err = se.str();
+  return run;
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+}
+
+fpgen::GreyImage Finger(double rotation = 0.0) {
+  std::vector<fpgen::patterns::MinutiaRequest> requests;
+  for (int i = 0; i < 35; ++i) {
+    requests.push_back({45.0 + 56.0 * (i % 5), 50.0 + 62.0 * (i / 5),
+                        i % 2 == 0 ? fpgen::patterns::MinutiaType::Ending : fpgen::patterns::MinutiaType::Bifurcation,
+                        1});
+  }
+  auto pattern = fpgen::patterns::Minutiae(320, 480, 30.0, 9.0, requests);
+  return rotation == 0.0 ? pattern.image : fpgen::patterns::Rotate(pattern.image, rotation, 255);
+}
+
+fs::path WritePgm(const fpgen::GreyImage& finger, const char* name) {
+  GreyImage image{finger.width, finger.height, finger.pixels};
+  const fs::path file = Work() / name;
+  WriteBytes(file, EncodePgm(image));
+  return file;
+}
+
+bool RealDetectorLinked(const fpgen::GreyImage& image) {
+  std::vector<unsigned char> pixels(image.pixels);
+  MINUTIAE* minutiae = nullptr;
+  int *q = nullptr, *d = nullptr, *lc = nullptr, *lf = nullptr, *hc = nullptr;
+  int mw = 0, mh = 0, bw = 0, bh = 0, bd = 0;
+  unsigned char* binarised = nullptr;
+  const int result = get_minutiae(&minutiae, &q, &d, &lc, &lf, &hc, &mw, &mh, &binarised, &bw, &bh, &bd,
+                                  pixels.data(), image.width, image.height, 8, 19.68503937007874, &lfsparms_V2);
+  free_minutiae(minutiae);
+  for (int* map : {q, d, lc, lf, hc}) std::free(map);
+  std::free(binarised);
+  return result == 0;
+}
+
+// An ISO/IEC 19794-2:2005 record as the kit writes it, checked field by field.
+void CheckMinutiaeRecord(const std::vector<std::uint8_t>& r, int width, int height, int nfiq) {
+  ASSERT_GE(r.size(), 30u);
+  EXPECT_EQ(std::string(r.begin(), r.begin() + 8), std::string("FMR\0 20\0", 8));
+  const std::size_t length = static_cast<std::size_t>(r[8]) << 24 | r[9] << 16 | r[10] << 8 | r[11];
+  EXPECT_EQ(length, r.size());
+  const int n = r[27];
+  EXPECT_EQ(r.size(), 30u + 6u * n);
+  EXPECT_EQ(r[14] << 8 | r[15], width);
+  EXPECT_EQ(r[16] << 8 | r[17], height);
+  EXPECT_EQ(r[18] << 8 | r[19], 197);
+  EXPECT_EQ(r[20] << 8 | r[21], 197);
+  EXPECT_EQ(r[22], 1);
+  EXPECT_EQ(r[26], 120 - 20 * nfiq);
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t* m = r.data() + 28 + 6 * i;
+    const int type = m[0] >> 6;
+    EXPECT_TRUE(type == 1 || type == 2) << i;
+    EXPECT_LT((m[0] & 0x3F) << 8 | m[1], width) << i;
+    EXPECT_LT((m[2] & 0x3F) << 8 | m[3], height) << i;
+  }
+  EXPECT_EQ(r[r.size() - 2], 0);
+  EXPECT_EQ(r[r.size() - 1], 0);
+}
+
+TEST(ToolCommands, RefusedInputLeavesNoOutputFile) {
+  const fs::path raw = Work() / "image.raw";
+  WriteBytes(raw, std::vector<std::uint8_t>(320 * 480 - 1, 128));
+  const fs::path out = Work() / "out.iso";
+  ToolRun run = RunTool("template " + raw.string() + " " + out.string() + " --size 320 480");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(out));
+  std::string pgm = "P5\n320 480\n65535\n" + std::string(320 * 480 * 2, 'x');
+  const fs::path deep = Work() / "deep.pgm";
+  std::ofstream(deep, std::ios::binary) << pgm;
+  run = RunTool("fir " + deep.string() + " " + out.string() + " --compression 0");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("maxval"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out));
+  run = RunTool("fir " + WritePgm(Finger(), "f.pgm").string() + " " + out.string() + " --compression 1");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("CXGetFIRFromRaw failed: -13"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(ToolCommands, ImageRecordsOfEachCompression) {
+  const auto finger = Finger();
+  const fs::path image = WritePgm(finger, "finger.pgm");
+  const ToolRun nfiq = RunTool("nfiq " + image.string());
+  ASSERT_EQ(nfiq.exitCode, 0) << nfiq.err;
+  const int value = std::atoi(nfiq.out.c_str());
+  ASSERT_GE(value, 1);
+  ASSERT_LE(value, 5);
+
+  const fs::path raw = Work() / "raw.fir";
+  ASSERT_EQ(RunTool("fir " + image.string() + " " + raw.string() + " --compression 0").exitCode, 0);
+  auto record = ReadBytes(raw);
+  ASSERT_EQ(record.size(), 46u + 320 * 480);
+  EXPECT_EQ(record[29], 0);
+  EXPECT_EQ(record[39], 120 - 20 * value);
+  EXPECT_TRUE(std::equal(finger.pixels.begin(), finger.pixels.end(), record.begin() + 46));
+
+  const fs::path png = Work() / "png.fir";
+  ASSERT_EQ(RunTool("fir " + image.string() + " " + png.string() + " --compression 5").exitCode, 0);
+  record = ReadBytes(png);
+  EXPECT_EQ(record[29], 5);
+  png_image decoded{};
+  decoded.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&decoded, record.data() + 46, record.size() - 46));
+  decoded.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(decoded));
+  ASSERT_TRUE(png_image_finish_read(&decoded, nullptr, pixels.data(), 0, nullptr));
+  EXPECT_EQ(pixels, finger.pixels);
+
+#ifdef SARN_TOOL_HAVE_WSQ
+  const fs::path wsq = Work() / "wsq.fir";
+  ASSERT_EQ(RunTool("fir " + image.string() + " " + wsq.string()).exitCode, 0);
+  record = ReadBytes(wsq);
+  EXPECT_EQ(record[29], 2);
+  std::vector<std::uint8_t> out(320 * 480);
+  int w = 0, h = 0, d = 0, r = 0;
+  ASSERT_EQ(CXGetRawFromFIR(out.data(), &w, &h, &d, &r, record.data(), static_cast<int>(record.size())), 0);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 480);
+  EXPECT_EQ(r, 500);
+#endif
+}
+
+TEST(ToolCommands, EnhanceWritesAPgmOfTheImageSize) {
+  const fs::path out = Work() / "enhanced.pgm";
+  const fs::path raw = Work() / "image.raw";
+  WriteBytes(raw, Finger().pixels);
+  const ToolRun run = RunTool("enhance " + raw.string() + " " + out.string() + " --size 320 480");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  GreyImage image;
+  std::string error;
+  ASSERT_TRUE(ReadImageFile(out.string(), std::nullopt, image, error)) << error;
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 480);
+}
+
+TEST(ToolCommands, TemplatesMinutiaeAndComparison) {
+  const auto finger = Finger();
+  if (!RealDetectorLinked(finger)) {
+    GTEST_SKIP() << "the NBIS detector is not linked yet";
+  }
+  const fs::path image = WritePgm(finger, "finger.pgm");
+  const int nfiq = std::atoi(RunTool("nfiq " + image.string()).out.c_str());
+  for (const char* route : {"", " --fingerjet"}) {
+    const fs::path out = Work() / "finger.iso";
+    const ToolRun run = RunTool("template " + image.string() + " " + out.string() + route);
+    ASSERT_EQ(run.exitCode, 0) << route << run.err;
+    CheckMinutiaeRecord(ReadBytes(out), 320, 480, nfiq);
+  }
+  const ToolRun minutiae = RunTool("minutiae " + image.string());
+  ASSERT_EQ(minutiae.exitCode, 0);
+  EXPECT_FALSE(minutiae.out.empty());
+
+  const fs::path probe = Work() / "probe.iso";
+  const fs::path gallery = Work() / "gallery.iso";
+  ASSERT_EQ(RunTool("template " + image.string() + " " + probe.string()).exitCode, 0);
+  ASSERT_EQ(RunTool("template " + WritePgm(Finger(4.0), "second.pgm").string() + " " + gallery.string()).exitCode,
+            0);
+  const ToolRun compare = RunTool("compare " + probe.string() + " " + gallery.string() + " " + probe.string());
+  ASSERT_EQ(compare.exitCode, 0);
+  std::istringstream scores(compare.out);
+  int genuine = 0, self = 0;
+  scores >> genuine >> self;
+  EXPECT_GE(genuine, 35);
+  EXPECT_GE(self, genuine);
+}
+
+TEST(ToolCommands, CompareReportsFailureCodesAsScores) {
+  const fs::path shortRecord = Work() / "short.iso";
+  WriteBytes(shortRecord, std::vector<std::uint8_t>(27, 0));
+  const ToolRun run = RunTool("compare " + shortRecord.string() + " " + shortRecord.string());
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "-101\n");
+}
+
+}  // namespace
+}  // namespace sarn::tool
