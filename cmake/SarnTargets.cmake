@@ -112,7 +112,12 @@ function(sarn_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(_labels unit ${ARG_LABELS})
+  # The test discovery passes one label through, so a program carries its own label or else "unit".
+  if(ARG_LABELS)
+    set(_labels ${ARG_LABELS})
+  else()
+    set(_labels unit)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
