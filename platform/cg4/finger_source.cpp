@@ -1,37 +1,44 @@
 #include "finger_source.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "cg4/CG4EssentialsApi.h"
-#include "fpgen/patterns.h"
-#include "fpgen/random.h"
-#include "grey_files.h"
+#include "fpgen/fpgen.h"
+#include "fpgen/image_io.h"
 
 namespace sarn::cg4sim {
 namespace {
 
-constexpr double kRidgePeriodPixels = 9.0;
-constexpr double kCoreJitterPixels = 30.0;
-constexpr double kImpressionShiftPixels = 12.0;
-constexpr double kImpressionRotationDegrees = 8.0;
-constexpr double kNoiseSigma = 6.0;
+// Growing a finger takes far longer than rendering an impression of it, so the last finger is kept.
+class FingerCache {
+ public:
+  fpgen::GreyImage Impression(std::uint64_t seed, int impression) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!finger_ || finger_->seed() != seed) finger_.emplace(fpgen::Finger::Make(seed));
+    fpgen::ImpressionRequest request;
+    request.impression = impression;
+    request.width = CG4_FRAME_WIDTH;
+    request.height = CG4_FRAME_HEIGHT;
+    auto rendered = finger_->Render(request);
+    if (!rendered) return fpgen::MakeGreyImage(CG4_FRAME_WIDTH, CG4_FRAME_HEIGHT);
+    return rendered.value().image();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::optional<fpgen::Finger> finger_;
+};
+
+FingerCache& Cache() {
+  static FingerCache cache;
+  return cache;
+}
 
 }  // namespace
 
 fpgen::GreyImage SyntheticFinger(std::uint64_t seed, int impression) {
-  fpgen::Random finger(fpgen::DeriveSeed(seed, 0));
-  const double coreX = static_cast<double>(CG4_FRAME_WIDTH) / 2.0 + finger.Uniform(-kCoreJitterPixels, kCoreJitterPixels);
-  const double coreY = static_cast<double>(CG4_FRAME_HEIGHT) / 2.0 + finger.Uniform(-kCoreJitterPixels, kCoreJitterPixels);
-  const double opening = 90.0 + finger.Uniform(-20.0, 20.0);
-  auto image = fpgen::patterns::Core(CG4_FRAME_WIDTH, CG4_FRAME_HEIGHT, coreX, coreY, kRidgePeriodPixels, opening);
-
-  fpgen::Random placement(fpgen::DeriveSeed(seed, 1 + static_cast<std::uint64_t>(impression)));
-  if (impression > 0) {
-    image = fpgen::patterns::Rotate(image, placement.Uniform(-kImpressionRotationDegrees, kImpressionRotationDegrees));
-    image = fpgen::patterns::Translate(image, placement.Uniform(-kImpressionShiftPixels, kImpressionShiftPixels),
-                                       placement.Uniform(-kImpressionShiftPixels, kImpressionShiftPixels));
-  }
-  return fpgen::patterns::AddNoise(image, kNoiseSigma, placement.Next());
+  return Cache().Impression(seed, std::max(impression, 0));
 }
 
 fpgen::GreyImage UpsideDown(const fpgen::GreyImage& image) {
@@ -51,13 +58,16 @@ fpgen::GreyImage UpsideDown(const fpgen::GreyImage& image) {
 std::optional<fpgen::GreyImage> ProduceFinger(const FingerRequest& request, std::string& error) {
   if (request.frame) return *request.frame;
   if (request.file.empty()) return SyntheticFinger(request.seed, request.impression);
-  fpgen::GreyImage image;
-  if (!ReadGreyImageFile(request.file, image, error)) return std::nullopt;
-  if (image.width != CG4_FRAME_WIDTH || image.height != CG4_FRAME_HEIGHT) {
+  auto read = fpgen::ReadImageFile(request.file);
+  if (!read) {
+    error = read.error().Text();
+    return std::nullopt;
+  }
+  if (read.value().width != CG4_FRAME_WIDTH || read.value().height != CG4_FRAME_HEIGHT) {
     error = "not " + std::to_string(CG4_FRAME_WIDTH) + " x " + std::to_string(CG4_FRAME_HEIGHT) + " pixels";
     return std::nullopt;
   }
-  return image;
+  return std::move(read.value());
 }
 
 }  // namespace sarn::cg4sim

@@ -23,7 +23,7 @@ struct FingerRequest {
 // not of the scanner's frame size.
 std::optional<fpgen::GreyImage> ProduceFinger(const FingerRequest& request, std::string& error);
 
-// The synthetic finger: deterministic for (seed, impression), of the scanner's frame size.
+// Impression `impression` of the fpgen finger of `seed`, of the scanner's frame size.
 fpgen::GreyImage SyntheticFinger(std::uint64_t seed, int impression);
 
 // The image turned upside down, as the scanner delivers it (row r from row height - 1 - r).

@@ -86,6 +86,8 @@ class PluginTest : public testing::Test {
     cg4sim_Reset();
     cg4sim_SetFingerDelay(-1);
     cg4sim_SetFramePeriod(2);
+    const auto frame = Gradient(1);  // quicker than growing a finger; tests of the fpgen finger clear it
+    ASSERT_EQ(cg4sim_SetFrame(frame.data(), 320, 480), CG4SIM_OK);
     SetClockForTesting(&clock_);
     SetProcessingForTesting(&processing_);
     scanner_ = CreateScannerInstance();

@@ -74,6 +74,8 @@ TEST_F(PluginTest, InitialisationRegistersTheCallbacksInOrderAndRefusesASecondTi
 
 TEST_F(PluginTest, AFingerGivesTheImageByteForByteAndATemplate) {
   Initialise();
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);  // the fpgen finger
+  SetClockForTesting(nullptr);  // growing the finger takes real time the fast clock would count as the time-out
   cg4sim_PlaceFinger();
   ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
   EXPECT_EQ(GetScannerImageWidth(scanner_), 320);

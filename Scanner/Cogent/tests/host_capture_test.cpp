@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HostBinding.h"
-#include "finger_source.h"
+#include "fpgen/fpgen.h"
 
 namespace sarn::csd200 {
 namespace {
@@ -73,7 +73,9 @@ TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   std::vector<std::uint8_t> image(200000);
   ASSERT_EQ(plugin_.getScannerImageData(handle_, image.data()), image.data());
   image.resize(320 * 480);
-  EXPECT_EQ(image, cg4sim::SyntheticFinger(1, 0).pixels);  // seed 1, first capture
+  const auto expected = fpgen::Finger::Make(1).Render(fpgen::ImpressionRequest{});  // seed 1, impression 0
+  ASSERT_TRUE(expected.ok());
+  EXPECT_EQ(image, expected.value().image().pixels);
 
   const int size = plugin_.getScannerISOTemplateSize(handle_);
   ASSERT_GT(size, 0);

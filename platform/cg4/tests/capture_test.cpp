@@ -121,6 +121,9 @@ class Cg4Capture : public testing::Test {
     cg4sim_Reset();
     cg4sim_SetFingerDelay(-1);
     cg4sim_SetFramePeriod(2);
+    std::vector<uint8_t> frame(320 * 480);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i % 251);
+    ASSERT_EQ(cg4sim_SetFrame(frame.data(), 320, 480), CG4SIM_OK);  // quicker than growing a finger
     ASSERT_EQ(CG4_Main_Initialize(CG4_FAMILY_CSD200), CG4_OK);
     recorder_.Register();
     int32_t width = 0, height = 0, horizontal = 0, vertical = 0;
@@ -186,6 +189,7 @@ TEST_F(Cg4Capture, FingerFramesAndResultAreTheFingerUpsideDown) {
 }
 
 TEST_F(Cg4Capture, SyntheticFingersAreImpressionsOfOneFingerPerCapture) {
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);
   CaptureOnce();
   const auto first = LastFinger();
   CaptureOnce();
@@ -230,6 +234,7 @@ TEST_F(Cg4Capture, ImageFilesAreServedInTurnAndBadOnesGiveNoFinger) {
     return (folder / name).string();
   };
   const auto a = write("a.pgm", 'a', 320), b = write("b.pgm", 'b', 320), bad = write("bad.pgm", 'x', 300);
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);
   ASSERT_EQ(cg4sim_SetImageFiles((a + ":" + b + ":" + bad).c_str()), CG4SIM_OK);
   CaptureOnce();
   EXPECT_EQ(LastFinger(), std::vector<uint8_t>(320 * 480, 'a'));

@@ -3,7 +3,7 @@
  * Another process sets the same things through variables read when the library loads:
  *   CG4SIM_PRESENT          1 or "present", 0 or "absent", "fails" (the presence query fails)
  *   CG4SIM_FINGER_DELAY_MS  milliseconds from a capture start to the finger (default 1000, negative never)
- *   CG4SIM_SEED             seed of the synthetic finger (default 1)
+ *   CG4SIM_SEED             seed of the fpgen finger (default 1)
  *   CG4SIM_IMAGES           image files (8-bit grey PGM or PNG, 320 x 480), separated by ':', served in turn
  *   CG4SIM_FAIL             faults "ordinal:code[:once]", separated by ','
  *   CG4SIM_CONTROL_FILE     a file holding "present", "absent" or "fails", read at every presence query */
@@ -41,7 +41,7 @@ int cg4sim_PlaceFinger(void);
 void cg4sim_SetFingerDelay(int32_t milliseconds);
 
 /* Images. A frame set here (top row first) is served for every finger until cleared with null; else the files
- * in turn; else the synthetic finger of the seed with impression = the capture count. */
+ * in turn; else impression (capture count) of the fpgen finger of the seed. */
 int cg4sim_SetFrame(const uint8_t* pixels, int32_t width, int32_t height);
 int cg4sim_SetImageFiles(const char* list); /* ':'-separated; null or "" clears */
 void cg4sim_SetSeed(uint64_t seed);
