@@ -2,6 +2,7 @@
 // in the capture service's order; the plug-in finds the device library through its own run path.
 #pragma once
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,9 +61,12 @@ void Bind(BoundPlugin& plugin, F& slot, const char* name) {
 }
 
 // Loads and binds; `error` holds the loader's text when the plug-in does not load.
+// The plug-in stays in the process once loaded: its Logger keeps its lock for the life of the process, which
+// the leak checker would report after an unload.
 inline void LoadPlugin(BoundPlugin& plugin, std::string& error) {
   plugin.module = platform::module::Module::Open(PluginFile(), error);
   if (!plugin.module.IsOpen()) return;
+  dlopen(PluginFile().c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   Bind(plugin, plugin.createScannerInstance, "CreateScannerInstance");
   Bind(plugin, plugin.releaseScannerInstance, "ReleaseScannerInstance");
   Bind(plugin, plugin.setLogger, "SetLogger");

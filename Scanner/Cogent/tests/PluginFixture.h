@@ -103,6 +103,19 @@ class PluginTest : public testing::Test {
 
   void Initialise() { ASSERT_EQ(InitializeScanner(scanner_), 0); }
 
+  // No image, geometry or template stored.
+  void ExpectNothingStored() {
+    EXPECT_EQ(GetScannerImageWidth(scanner_), 0);
+    EXPECT_EQ(GetScannerImageHeight(scanner_), 0);
+    EXPECT_TRUE(StoredImage().empty());
+    EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+    EXPECT_TRUE(StoredTemplate().empty());
+  }
+  void CaptureFinger() {
+    cg4sim_PlaceFinger();
+    ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  }
+
   std::vector<std::uint8_t> StoredImage() {
     std::vector<std::uint8_t> buffer(200000, 0xAB);
     EXPECT_EQ(GetScannerImageData(scanner_, buffer.data()), buffer.data());

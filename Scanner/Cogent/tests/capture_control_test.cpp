@@ -76,8 +76,7 @@ TEST_F(PluginTest, AFingerGivesTheImageByteForByteAndATemplate) {
   Initialise();
   ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);  // the fpgen finger
   SetClockForTesting(nullptr);  // growing the finger takes real time the fast clock would count as the time-out
-  cg4sim_PlaceFinger();
-  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  CaptureFinger();
   EXPECT_EQ(GetScannerImageWidth(scanner_), 320);
   EXPECT_EQ(GetScannerImageHeight(scanner_), 480);
   EXPECT_EQ(GetScannerImageStride(scanner_), 8);
@@ -119,10 +118,7 @@ TEST_P(BlockingCapture, EndsWithItsCodeAndNoImage) {
   EXPECT_EQ(StartImageCaptureProcess(scanner_), GetParam().expected);
   if (other.joinable()) other.join();
   EXPECT_EQ(cg4sim_GetLed(2), GetParam().ledAfter);
-  EXPECT_EQ(GetScannerImageWidth(scanner_), 0);
-  EXPECT_EQ(GetScannerImageHeight(scanner_), 0);
-  EXPECT_TRUE(StoredImage().empty());
-  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+  ExpectNothingStored();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,8 +150,7 @@ TEST_F(PluginTest, AStopWhileIdleDoesNotEndTheNextCapture) {
   EXPECT_EQ(StopScannerProcess(scanner_), -1);  // not initialised
   Initialise();
   EXPECT_EQ(StopScannerProcess(scanner_), 0);
-  cg4sim_PlaceFinger();
-  EXPECT_EQ(StartImageCaptureProcess(scanner_), 0);
+  CaptureFinger();
 }
 
 // ---- Faults of the result ------------------------------------------------------------------------------------
@@ -178,8 +173,7 @@ TEST_P(ResultFault, EndsWithMinusOneAndNoTemplate) {
   if (GetParam().imageStored) {
     EXPECT_EQ(StoredImage(), LastFinger());  // the flipped image stays
   } else {
-    EXPECT_EQ(GetScannerImageWidth(scanner_), 0);
-    EXPECT_TRUE(StoredImage().empty());
+    ExpectNothingStored();
   }
 }
 
@@ -201,8 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginTest, AFailureAfterASuccessCarriesNoOldValue) {
   Initialise();
-  cg4sim_PlaceFinger();
-  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  CaptureFinger();
   ASSERT_GT(GetScannerISOTemplateSize(scanner_), 0);
   cg4sim_SetResultKind(CG4SIM_RESULT_EMPTY);
   cg4sim_PlaceFinger();

@@ -54,6 +54,16 @@ TEST_F(PluginHost, FindsTheDeviceLibraryTwoLevelsUp) {
   EXPECT_EQ(LoadedDeviceLibrary(), expected);
 }
 
+TEST(PluginHostWithoutDeviceLibrary, DoesNotLoadThePlugin) {
+  const std::filesystem::path folder = std::filesystem::path(std::getenv("SARN_TEST_DIR")) / "bin" / "QVScnr";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(testing_support::PluginFile(), folder / "libQVFPScnrCSD200.so");
+  std::string error;
+  const auto module = platform::module::Module::Open(folder / "libQVFPScnrCSD200.so", error);
+  EXPECT_FALSE(module.IsOpen());
+  EXPECT_NE(error.find("libCG4EssentialsApi.so"), std::string::npos) << error;
+}
+
 TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   plugin_.setLogger(handle_, 1);
   ASSERT_EQ(plugin_.isScannerConnected(handle_), 0);

@@ -21,9 +21,7 @@ TEST_F(PluginTest, GettersReportZerosBeforeAnyCapture) {
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(16, 0xAB));
   EXPECT_EQ(GetScannerISOTemplate(scanner_, buffer.data()), buffer.data());
   EXPECT_EQ(buffer, std::vector<std::uint8_t>(16, 0xAB));
-  EXPECT_EQ(GetScannerImageWidth(scanner_), 0);
-  EXPECT_EQ(GetScannerImageHeight(scanner_), 0);
-  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+  ExpectNothingStored();
   EXPECT_EQ(GetCaptureStatus(scanner_), 0);
   EXPECT_EQ(GetScannerInvokeStatus(scanner_), 0);
   EXPECT_EQ(GetScannerImageHorizontalResolution(scanner_), 0.0f);
@@ -95,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginTest, NullHandleGivesZeroResolutionsAndTheEmptyDeviceRecord) {
   Initialise();
-  cg4sim_PlaceFinger();
-  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  CaptureFinger();
   GetDeviceInformation(scanner_);
   EXPECT_EQ(GetScannerImageHorizontalResolution(nullptr), 0.0f);
   EXPECT_EQ(GetScannerImageVerticalResolution(nullptr), 0.0f);
@@ -155,12 +152,10 @@ TEST_F(PluginTest, SetLoggerSwitchesThePluginLog) {
 
 TEST_F(PluginTest, FinaliseClearsTheStoredCapture) {
   Initialise();
-  cg4sim_PlaceFinger();
-  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  CaptureFinger();
   EXPECT_EQ(FinalizeScanner(scanner_), 0);
   EXPECT_EQ(GetScannerInitializeStatus(scanner_), 0);
-  EXPECT_EQ(GetScannerImageWidth(scanner_), 0);
-  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+  ExpectNothingStored();
   EXPECT_EQ(GetScannerImageHorizontalResolution(scanner_), 0.0f);
   EXPECT_EQ(cg4sim_IsInitialized(), 0);
 }
