@@ -135,9 +135,9 @@ int Device::Initialize(std::int32_t family) {
 int Device::DeInitialize() {
   Lock lock(mutex_);
   return Logged(lock, CG4_ORDINAL_MAIN_DEINITIALIZE, {}, [&] {
-    StopCapture(lock);
-    initialized_ = false;
+    initialized_ = false;  // first, so that no capture can start while the running one is stopped
     modeSet_ = false;
+    StopCapture(lock);
     callbacks_ = {};
     return static_cast<int>(CG4_OK);
   });

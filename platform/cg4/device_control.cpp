@@ -38,6 +38,7 @@ void CopyText(std::array<char, N>& field, const char* text, std::int32_t length)
 
 void Device::Reset() {
   Lock lock(mutex_);
+  initialized_ = false;  // no capture starts while the running one is stopped
   StopCapture(lock);
   RestoreLoadState();
   changed_.notify_all();

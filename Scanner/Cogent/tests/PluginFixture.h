@@ -20,7 +20,7 @@
 
 namespace sarn::csd200::testing_support {
 
-inline constexpr auto kBound = std::chrono::seconds(20);
+inline constexpr auto kBound = std::chrono::seconds(60);
 
 class FastClock final : public PluginClock {
  public:

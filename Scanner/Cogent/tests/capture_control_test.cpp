@@ -153,6 +153,18 @@ TEST_F(PluginTest, AStopWhileIdleDoesNotEndTheNextCapture) {
   CaptureFinger();
 }
 
+TEST_F(PluginTest, BeepsFollowTheRunningStateAndTheResult) {
+  Initialise();
+  const int32_t lowQualityFingerOn[CG4_RUNNING_VALUES] = {0, 0, 0, 0, 0, 0, 1, 0, 1};
+  ASSERT_EQ(cg4sim_SetRunningInfo(lowQualityFingerOn, CG4_RUNNING_VALUES), CG4SIM_OK);
+  CaptureFinger();
+  std::vector<int32_t> beeps(64);
+  beeps.resize(static_cast<std::size_t>(cg4sim_GetBeeps(beeps.data(), 64)));
+  ASSERT_GE(beeps.size(), 4u);
+  EXPECT_EQ(beeps.front(), 6);                                       // live frames, low quality
+  EXPECT_EQ(std::vector<int32_t>(beeps.end() - 2, beeps.end()), (std::vector<int32_t>{3, 3}));  // taken, result
+}
+
 // ---- Faults of the result ------------------------------------------------------------------------------------
 
 struct FaultCase {

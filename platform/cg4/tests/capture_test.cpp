@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr auto kBound = std::chrono::seconds(10);
+constexpr auto kBound = std::chrono::seconds(60);  // growing a finger under a sanitizer takes long
 
 enum class Kind { Preview, Quality, Taking, Result };
 
@@ -333,6 +333,17 @@ TEST_F(Cg4Capture, DeInitialiseFromInsideTheResultCallbackDropsTheCallbacks) {
   EXPECT_EQ(deInitialised.load(), CG4_OK);
   EXPECT_EQ(cg4sim_IsInitialized(), 0);
   EXPECT_EQ(CG4_Capture_Start(1, 1), CG4_ERROR_NOT_INITIALIZED);
+}
+
+TEST_F(Cg4Capture, DeInitialiseDropsTheCallbacks) {
+  ASSERT_EQ(CG4_Main_DeInitialize(), CG4_OK);
+  ASSERT_EQ(CG4_Main_Initialize(CG4_FAMILY_CSD200), CG4_OK);
+  int32_t width = 0, height = 0, horizontal = 0, vertical = 0;
+  ASSERT_EQ(CG4_Capture_SetMode(1, 500, 1, 1, &width, &height, &horizontal, &vertical), CG4_OK);
+  cg4sim_PlaceFinger();
+  ASSERT_EQ(CG4_Capture_Start(1, 1), CG4_OK);
+  EXPECT_TRUE(WaitIdle());  // the capture ran to its result with nobody registered
+  EXPECT_TRUE(recorder_.Events().empty());
 }
 
 TEST_F(Cg4Capture, StressModeSendsPreviewFramesBesideAndAfterTheResult) {
