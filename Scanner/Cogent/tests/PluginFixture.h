@@ -22,19 +22,19 @@ namespace sarn::csd200::testing_support {
 
 inline constexpr auto kBound = std::chrono::seconds(60);
 
+// Time that passes only while the plug-in sleeps, each sleep taking a hundredth of its length in real time: a
+// 30-second time-out ends after 0.3 real seconds, and how many polls a step took is exact.
 class FastClock final : public PluginClock {
  public:
   static constexpr int kSpeedUp = 100;
-  std::int64_t NowMilliseconds() override {
-    const auto real = std::chrono::steady_clock::now() - start_;
-    return std::chrono::duration_cast<std::chrono::microseconds>(real).count() * kSpeedUp / 1000;
-  }
+  std::int64_t NowMilliseconds() override { return now_.load(); }
   void SleepMilliseconds(std::int64_t milliseconds) override {
     std::this_thread::sleep_for(std::chrono::microseconds(milliseconds * 1000 / kSpeedUp));
+    now_ += milliseconds;
   }
 
  private:
-  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::atomic<std::int64_t> now_{1000000};
 };
 
 // The stand-in, or a failure a test chooses; remembers on which threads it ran.

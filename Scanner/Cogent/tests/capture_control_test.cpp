@@ -135,15 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginTest, StopFromAnotherThreadEndsTheCaptureAndSwitchesTheLedOff) {
   Initialise();
-  std::thread stopper([this] {
+  std::atomic<std::int64_t> stoppedAt{0};
+  std::thread stopper([&] {
     ASSERT_TRUE(WaitUntil([] { return cg4sim_CaptureState() == CG4SIM_CAPTURING && cg4sim_GetLed(2) == 1; }));
+    stoppedAt = clock_.NowMilliseconds();
     EXPECT_EQ(StopScannerProcess(scanner_), 0);
     EXPECT_EQ(cg4sim_GetLed(2), 0);
   });
   EXPECT_EQ(StartImageCaptureProcess(scanner_), 21);
   stopper.join();
+  EXPECT_LE(clock_.NowMilliseconds() - stoppedAt, 300);  // seen within one poll
   EXPECT_TRUE(StoredImage().empty());
   EXPECT_EQ(cg4sim_CaptureState(), CG4SIM_IDLE);
+}
+
+TEST_F(PluginTest, TheTimeOutComesAfterThirtySecondsOfPolling) {
+  Initialise();
+  const std::int64_t start = clock_.NowMilliseconds();
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), 11);
+  const std::int64_t waited = clock_.NowMilliseconds() - start;
+  EXPECT_GE(waited, 29000);
+  EXPECT_LE(waited, 30300);
 }
 
 TEST_F(PluginTest, AStopWhileIdleDoesNotEndTheNextCapture) {
