@@ -112,12 +112,7 @@ function(sarn_add_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  # The test discovery passes one label through, so a program carries its own label or else "unit".
-  if(ARG_LABELS)
-    set(_labels ${ARG_LABELS})
-  else()
-    set(_labels unit)
-  endif()
+  set(_labels unit ${ARG_LABELS})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
