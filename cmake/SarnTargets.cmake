@@ -3,7 +3,8 @@
 #   sarn_add_static_library(name SOURCES ...)
 #   sarn_add_shared_library(name EXPORTS file.exports [PLUGIN] [OUTPUT_NAME n] SOURCES ...)
 #   sarn_add_executable(name SOURCES ...)
-#   sarn_add_gtest(name SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS ...] [ENVIRONMENT ...] [TIMEOUT s])
+#   sarn_add_gtest(name SOURCES ... [LIBS ...] [LABELS label] [DEPENDS ...] [ENVIRONMENT NAME=VALUE ...] [TIMEOUT s])
+#   sarn_add_program_test(name COMMAND ... [LABELS ...] [DEPENDS ...] [ENVIRONMENT NAME=VALUE ...] [TIMEOUT s])
 #
 # Shared libraries get hidden visibility, a version script generated from their .exports list (one name a line,
 # '#' starts a comment), -Bsymbolic, and a test that compares their exported names with that list.
@@ -105,18 +106,24 @@ function(sarn_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;DEPENDS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   sarn_apply_common_options(${name})
-  set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    CROSSCOMPILING_EMULATOR ${SARN_TEST_LAUNCHER})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(_labels unit ${ARG_LABELS})
+  # Discovered tests take single-valued properties only: one label, and the environment passed through the
+  # launcher as NAME=VALUE arguments.
+  list(LENGTH ARG_LABELS _label_count)
+  if(_label_count GREATER 1)
+    message(FATAL_ERROR "sarn_add_gtest(${name}): give one label at most")
+  elseif(_label_count EQUAL 0)
+    set(ARG_LABELS unit)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${SARN_TEST_LAUNCHER};${ARG_ENVIRONMENT}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${_labels}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    PROPERTIES LABELS ${ARG_LABELS} TIMEOUT ${ARG_TIMEOUT})
   add_dependencies(sarn_all_tests ${name})
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(sarn_concurrency_tests ${name})
@@ -132,14 +139,14 @@ function(sarn_add_program_test name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND;LABELS;DEPENDS;ENVIRONMENT" ${ARGN})
-  add_test(NAME ${name} COMMAND ${SARN_TEST_LAUNCHER} ${ARG_COMMAND})
+  add_test(NAME ${name} COMMAND ${SARN_TEST_LAUNCHER} ${ARG_ENVIRONMENT} ${ARG_COMMAND})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "program;${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_ENVIRONMENT)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS program)
   endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
   foreach(_dep IN LISTS ARG_DEPENDS)
     add_dependencies(sarn_all_tests ${_dep})
     if("concurrency" IN_LIST ARG_LABELS)

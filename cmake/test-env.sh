@@ -1,4 +1,5 @@
 #!/bin/sh
+# usage: test-env.sh [NAME=VALUE ...] COMMAND [ARGS ...]
 # Runs one test command in private temporary, system and runtime folders, removed afterwards, so that tests
 # never see each other's files nor the user's.
 set -u
@@ -13,6 +14,13 @@ export SARN_TEMP_DIR SARN_SYSTEM_DIR XDG_RUNTIME_DIR SARN_TEST_DIR
 : "${UBSAN_OPTIONS:=print_stacktrace=1:halt_on_error=1}"
 : "${TSAN_OPTIONS:=halt_on_error=1:second_deadlock_stack=1}"
 export ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS
+# Leading NAME=VALUE arguments are the test's own environment.
+while [ $# -gt 0 ]; do
+  case "$1" in
+    [A-Za-z_]*=*) export "$1"; shift ;;
+    *) break ;;
+  esac
+done
 "$@"
 rc=$?
 rm -rf "$base"
