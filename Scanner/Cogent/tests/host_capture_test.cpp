@@ -30,7 +30,6 @@ std::filesystem::path LoadedDeviceLibrary() {
 class PluginHost : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("CG4SIM_FINGER_DELAY_MS", "20", 1);
     std::string error;
     testing_support::LoadPlugin(plugin_, error);
     ASSERT_TRUE(plugin_.module.IsOpen()) << error;

@@ -1,7 +1,6 @@
 // The built plug-in with the simulated device's faults set through its variables.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 #include "HostBinding.h"
 
@@ -9,7 +8,6 @@ namespace sarn::csd200 {
 namespace {
 
 TEST(PluginHostWithFaults, InitialisationFailsAsTheVariablesSay) {
-  setenv("CG4SIM_FAIL", "2:-9:once", 1);
   testing_support::BoundPlugin plugin;
   std::string error;
   testing_support::LoadPlugin(plugin, error);
