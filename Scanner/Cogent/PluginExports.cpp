@@ -2,6 +2,7 @@
 // leaves them; a null handle gives -1 where the object is needed (0 for the resolutions).
 #include <algorithm>
 #include <new>
+#include <span>
 
 #include "CScanner.h"
 #include "PluginState.h"
@@ -37,6 +38,22 @@ int ReadLocked(Field field) {
   auto& state = State();
   std::lock_guard<std::mutex> hold(state.mutex);
   return field(state.capture);
+}
+
+// Copies the part of the stored capture that `part` names into the caller's buffer, under the lock.
+template <typename Part>
+unsigned char* CopyStored(unsigned char* buffer, const char* calledText, const char* nullText, Part part) {
+  Logger::Info(calledText);
+  if (buffer == nullptr) {
+    Logger::Error(nullText);
+    return nullptr;
+  }
+  ReadLocked([&](const auto& capture) {
+    const auto bytes = part(capture);
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    return 0;
+  });
+  return buffer;
 }
 
 }  // namespace
@@ -116,29 +133,17 @@ SARN_PLUGIN_EXPORT float GetScannerImageVerticalResolution(ScannerHandle handle)
 }
 
 SARN_PLUGIN_EXPORT unsigned char* GetScannerImageData(ScannerHandle, unsigned char* buffer) {
-  Logger::Info("$CSD200$ GetRawImageData...");
-  if (buffer == nullptr) {
-    Logger::Error("$CSD200$ Source memory for GetRawImage is NULL");
-    return nullptr;
-  }
-  ReadLocked([&](const auto& capture) {
-    std::copy_n(capture.raw.begin(), static_cast<std::size_t>(capture.byteCount), buffer);
-    return 0;
-  });
-  return buffer;
+  return CopyStored(buffer, "$CSD200$ GetRawImageData...", "$CSD200$ Source memory for GetRawImage is NULL",
+                    [](const auto& capture) {
+                      return std::span(capture.raw).first(static_cast<std::size_t>(capture.byteCount));
+                    });
 }
 
 SARN_PLUGIN_EXPORT unsigned char* GetScannerISOTemplate(ScannerHandle, unsigned char* buffer) {
-  Logger::Info("$CSD200$ GetIsoTemplate...");
-  if (buffer == nullptr) {
-    Logger::Error("$CSD200$ Source memory for GetIsoTemplate is NULL");
-    return nullptr;
-  }
-  ReadLocked([&](const auto& capture) {
-    std::copy_n(capture.templateBuffer.begin(), static_cast<std::size_t>(capture.templateSize), buffer);
-    return 0;
-  });
-  return buffer;
+  return CopyStored(buffer, "$CSD200$ GetIsoTemplate...", "$CSD200$ Source memory for GetIsoTemplate is NULL",
+                    [](const auto& capture) {
+                      return std::span(capture.templateBuffer).first(static_cast<std::size_t>(capture.templateSize));
+                    });
 }
 
 SARN_PLUGIN_EXPORT int GetScannerISOTemplateSize(ScannerHandle) {
