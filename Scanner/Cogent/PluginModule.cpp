@@ -1,2 +1,2 @@
-// The plug-in's exported functions are added here as they are written.
+// The plug-in module: its exports come whole from the sarn_csd200 library, linked in entire.
 namespace sarn::csd200 {}

@@ -1,0 +1,283 @@
+// The plug-in against the simulated device: initialisation, the blocking capture, faults and the preview.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "PluginFixture.h"
+
+namespace sarn::csd200 {
+namespace {
+
+using testing_support::PluginTest;
+using testing_support::WaitUntil;
+
+std::vector<int32_t> LoggedOrdinals() {
+  std::vector<Cg4SimCall> calls(4096);
+  calls.resize(static_cast<std::size_t>(cg4sim_GetCalls(calls.data(), static_cast<int32_t>(calls.size()))));
+  std::vector<int32_t> ordinals;
+  for (const auto& call : calls) ordinals.push_back(call.ordinal);
+  return ordinals;
+}
+
+// ---- Initialisation ----------------------------------------------------------------------------------------
+
+struct InitialiseCase {
+  const char* name;
+  std::function<void()> arrange;
+  int expected;
+  int32_t ledAfter;
+};
+
+class Initialisation : public PluginTest, public testing::WithParamInterface<InitialiseCase> {};
+
+TEST_P(Initialisation, GivesItsCode) {
+  GetParam().arrange();
+  EXPECT_EQ(InitializeScanner(scanner_), GetParam().expected);
+  EXPECT_EQ(GetScannerInitializeStatus(scanner_), GetParam().expected == 0 ? 1 : 0);
+  EXPECT_EQ(cg4sim_GetLed(2), GetParam().ledAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Initialisation,
+    testing::Values(
+        InitialiseCase{"queryFails", [] { cg4sim_SetPresence(CG4SIM_QUERY_FAILS); }, -200, 0},
+        InitialiseCase{"notListed", [] { cg4sim_SetPresence(CG4SIM_ABSENT); }, -201, 0},
+        InitialiseCase{"initialiseFails", [] { cg4sim_SetFault(CG4_ORDINAL_MAIN_INITIALIZE, -5, 1); }, -201, 0},
+        InitialiseCase{"calibrationFails", [] { cg4sim_SetFault(CG4_ORDINAL_CAPTURE_CALIBRATION, -9, 1); }, -202, 1},
+        InitialiseCase{"ledFailsIsOnlyLogged", [] { cg4sim_SetFault(CG4_ORDINAL_CONTROLS_SET_LEDS, 0, 0); }, 0, 0},
+        InitialiseCase{"ok", [] {}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PluginTest, CalibrationFailureKeepsTheLedOnUntilFinalised) {
+  cg4sim_SetFault(CG4_ORDINAL_CAPTURE_CALIBRATION, -9, 1);
+  ASSERT_EQ(InitializeScanner(scanner_), -202);
+  EXPECT_EQ(cg4sim_GetLed(2), 1);
+  EXPECT_EQ(cg4sim_IsInitialized(), 1);
+  EXPECT_EQ(FinalizeScanner(scanner_), 0);
+  EXPECT_EQ(cg4sim_GetLed(2), 0);
+  EXPECT_EQ(cg4sim_IsInitialized(), 0);
+  EXPECT_EQ(InitializeScanner(scanner_), 0);
+}
+
+TEST_F(PluginTest, InitialisationRegistersTheCallbacksInOrderAndRefusesASecondTime) {
+  Initialise();
+  const auto ordinals = LoggedOrdinals();
+  const std::vector<int32_t> expected{8, 2, 25, 19, 25, 30, 31, 32, 34};
+  EXPECT_EQ(ordinals, expected);
+  EXPECT_EQ(InitializeScanner(scanner_), -203);
+  ScannerHandle second = CreateScannerInstance();
+  EXPECT_EQ(GetScannerInitializeStatus(second), 0);  // a new object resets the status
+  ReleaseScannerInstance(second);
+}
+
+// ---- Blocking capture ----------------------------------------------------------------------------------------
+
+TEST_F(PluginTest, AFingerGivesTheImageByteForByteAndATemplate) {
+  Initialise();
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);  // the fpgen finger
+  SetClockForTesting(nullptr);  // growing the finger takes real time the fast clock would count as the time-out
+  CaptureFinger();
+  EXPECT_EQ(GetScannerImageWidth(scanner_), 320);
+  EXPECT_EQ(GetScannerImageHeight(scanner_), 480);
+  EXPECT_EQ(GetScannerImageStride(scanner_), 8);
+  EXPECT_EQ(GetScannerImageHorizontalResolution(scanner_), 500.0f);
+  EXPECT_EQ(GetScannerImageVerticalResolution(scanner_), 500.0f);
+  EXPECT_EQ(StoredImage(), LastFinger());
+  const auto iso = StoredTemplate();
+  ASSERT_GE(iso.size(), 30u);
+  EXPECT_LE(iso.size(), 1024u);
+  EXPECT_EQ(std::string(iso.begin(), iso.begin() + 4), std::string("FMR\0", 4));
+  EXPECT_EQ(GetCaptureStatus(scanner_), 1);
+  EXPECT_EQ(cg4sim_GetLed(2), 0);
+  EXPECT_EQ(processing_.LastRequest().maxMinutiae, 165);
+  EXPECT_EQ(processing_.Threads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+struct CaptureCase {
+  const char* name;
+  bool initialise;
+  std::function<void()> arrange;  // before the start
+  std::function<void()> during;   // on another thread once the device captures
+  int expected;
+  int32_t ledAfter;  // the LED stays on when the device's start or query failed
+};
+
+class BlockingCapture : public PluginTest, public testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(BlockingCapture, EndsWithItsCodeAndNoImage) {
+  if (GetParam().initialise) Initialise();
+  GetParam().arrange();
+  std::thread other;
+  if (GetParam().during) {
+    other = std::thread([this] {
+      if (WaitUntil([] { return cg4sim_CaptureState() == CG4SIM_CAPTURING && cg4sim_GetLed(2) == 1; })) {
+        GetParam().during();
+      }
+    });
+  }
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), GetParam().expected);
+  if (other.joinable()) other.join();
+  EXPECT_EQ(cg4sim_GetLed(2), GetParam().ledAfter);
+  ExpectNothingStored();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockingCapture,
+    testing::Values(
+        CaptureCase{"noFingerTimesOut", true, [] {}, nullptr, 11, 0},
+        CaptureCase{"unplugQueryFails", true, [] {}, [] { cg4sim_SetPresence(CG4SIM_QUERY_FAILS); }, 12, 1},
+        CaptureCase{"unplugNotListed", true, [] {}, [] { cg4sim_SetPresence(CG4SIM_ABSENT); }, 11, 0},
+        CaptureCase{"notInitialised", false, [] {}, nullptr, -204, 0},
+        CaptureCase{"modeRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CAPTURE_SET_MODE, -2, 0); }, nullptr, -207, 1},
+        CaptureCase{"startRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CAPTURE_START, -7, 0); }, nullptr, 22, 1},
+        CaptureCase{"ledRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CONTROLS_SET_LEDS, 0, 0); }, nullptr, -606, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PluginTest, StopFromAnotherThreadEndsTheCaptureAndSwitchesTheLedOff) {
+  Initialise();
+  std::atomic<std::int64_t> stoppedAt{0};
+  std::thread stopper([&] {
+    ASSERT_TRUE(WaitUntil([] { return cg4sim_CaptureState() == CG4SIM_CAPTURING && cg4sim_GetLed(2) == 1; }));
+    stoppedAt = clock_.NowMilliseconds();
+    EXPECT_EQ(StopScannerProcess(scanner_), 0);
+    EXPECT_EQ(cg4sim_GetLed(2), 0);
+  });
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), 21);
+  stopper.join();
+  EXPECT_LE(clock_.NowMilliseconds() - stoppedAt, 300);  // seen within one poll
+  EXPECT_TRUE(StoredImage().empty());
+  EXPECT_EQ(cg4sim_CaptureState(), CG4SIM_IDLE);
+}
+
+TEST_F(PluginTest, TheTimeOutComesAfterThirtySecondsOfPolling) {
+  Initialise();
+  const std::int64_t start = clock_.NowMilliseconds();
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), 11);
+  const std::int64_t waited = clock_.NowMilliseconds() - start;
+  EXPECT_GE(waited, 29000);
+  EXPECT_LE(waited, 30300);
+}
+
+TEST_F(PluginTest, AStopWhileIdleDoesNotEndTheNextCapture) {
+  EXPECT_EQ(StopScannerProcess(scanner_), -1);  // not initialised
+  Initialise();
+  EXPECT_EQ(StopScannerProcess(scanner_), 0);
+  CaptureFinger();
+}
+
+TEST_F(PluginTest, BeepsFollowTheRunningStateAndTheResult) {
+  Initialise();
+  const int32_t lowQualityFingerOn[CG4_RUNNING_VALUES] = {0, 0, 0, 0, 0, 0, 1, 0, 1};
+  ASSERT_EQ(cg4sim_SetRunningInfo(lowQualityFingerOn, CG4_RUNNING_VALUES), CG4SIM_OK);
+  CaptureFinger();
+  std::vector<int32_t> beeps(64);
+  beeps.resize(static_cast<std::size_t>(cg4sim_GetBeeps(beeps.data(), 64)));
+  ASSERT_GE(beeps.size(), 4u);
+  EXPECT_EQ(beeps.front(), 6);                                       // live frames, low quality
+  EXPECT_EQ(std::vector<int32_t>(beeps.end() - 2, beeps.end()), (std::vector<int32_t>{3, 3}));  // taken, result
+}
+
+// ---- Faults of the result ------------------------------------------------------------------------------------
+
+struct FaultCase {
+  const char* name;
+  std::function<void(testing_support::FakeProcessing&)> arrange;
+  bool imageStored;
+};
+
+class ResultFault : public PluginTest, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ResultFault, EndsWithMinusOneAndNoTemplate) {
+  Initialise();
+  GetParam().arrange(processing_);
+  cg4sim_PlaceFinger();
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), -1);
+  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+  EXPECT_EQ(StoredTemplate(), std::vector<std::uint8_t>{});
+  if (GetParam().imageStored) {
+    EXPECT_EQ(StoredImage(), LastFinger());  // the flipped image stays
+  } else {
+    ExpectNothingStored();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ResultFault,
+    testing::Values(
+        FaultCase{"nullFrame", [](auto&) { cg4sim_SetResultKind(CG4SIM_RESULT_NULL_DATA); }, false},
+        FaultCase{"emptyFrame", [](auto&) { cg4sim_SetResultKind(CG4SIM_RESULT_EMPTY); }, false},
+        FaultCase{"oversizeFrame",
+                  [](auto&) {
+                    std::vector<std::uint8_t> big(1000 * 1000, 128);
+                    cg4sim_SetFrame(big.data(), 1000, 1000);
+                  },
+                  false},
+        FaultCase{"extractionFails", [](auto& fake) { fake.templateStatus = -120; }, true},
+        FaultCase{"sizeBeyondTheBuffer", [](auto& fake) { fake.reportedSize = 1200; }, true},
+        FaultCase{"noBytes", [](auto& fake) { fake.reportedSize = 0; }, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PluginTest, AFailureAfterASuccessCarriesNoOldValue) {
+  Initialise();
+  CaptureFinger();
+  ASSERT_GT(GetScannerISOTemplateSize(scanner_), 0);
+  cg4sim_SetResultKind(CG4SIM_RESULT_EMPTY);
+  cg4sim_PlaceFinger();
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), -1);
+  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+}
+
+// ---- Preview -------------------------------------------------------------------------------------------------
+
+TEST_F(PluginTest, PreviewStoresEachFrameFlippedAndExtractsTheResultOnTheDeviceThread) {
+  Initialise();
+  ASSERT_EQ(StartImageCaptureProcessPreview(scanner_), 0);
+  EXPECT_EQ(GetCaptureStatus(scanner_), 0);
+  EXPECT_EQ(cg4sim_GetLed(2), 1);
+  ASSERT_TRUE(WaitUntil([this] { return GetScannerImageWidth(scanner_) == 320; }));
+  EXPECT_EQ(StoredImage(), std::vector<std::uint8_t>(320 * 480, 255));  // an empty live frame
+
+  const auto finger = Gradient(3);
+  ASSERT_EQ(cg4sim_SetFrame(finger.data(), 320, 480), CG4SIM_OK);
+  cg4sim_PlaceFinger();
+  ASSERT_TRUE(WaitUntil([this] { return GetCaptureStatus(scanner_) == 1; }));
+  EXPECT_EQ(StoredImage(), finger);
+  EXPECT_GT(GetScannerISOTemplateSize(scanner_), 0);
+  EXPECT_EQ(StoredTemplate().size(), static_cast<std::size_t>(GetScannerISOTemplateSize(scanner_)));
+  const auto threads = processing_.Threads();
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_NE(threads[0], std::this_thread::get_id());
+  ASSERT_TRUE(WaitUntil([] { return cg4sim_GetLed(2) == 0; }));
+
+  const auto next = Gradient(77);
+  ASSERT_EQ(cg4sim_SetFrame(next.data(), 320, 480), CG4SIM_OK);
+  cg4sim_PlaceFinger();
+  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  EXPECT_EQ(StoredImage(), next);
+}
+
+TEST_F(PluginTest, ABlockingCaptureDuringAPreviewGetsItsOwnImage) {
+  Initialise();
+  ASSERT_EQ(StartImageCaptureProcessPreview(scanner_), 0);
+  ASSERT_TRUE(WaitUntil([this] { return GetScannerImageWidth(scanner_) == 320; }));
+  const auto finger = Gradient(9);
+  ASSERT_EQ(cg4sim_SetFrame(finger.data(), 320, 480), CG4SIM_OK);
+  cg4sim_SetFingerDelay(0);  // the blocking capture's own finger, none for the preview it replaces
+  ASSERT_EQ(StartImageCaptureProcess(scanner_), 0);
+  EXPECT_EQ(StoredImage(), finger);
+  EXPECT_EQ(GetCaptureStatus(scanner_), 1);
+}
+
+TEST_F(PluginTest, PreviewStartFailures) {
+  EXPECT_EQ(StartImageCaptureProcessPreview(scanner_), -204);
+  Initialise();
+  cg4sim_SetFault(CG4_ORDINAL_CAPTURE_SET_MODE, -2, 1);
+  EXPECT_EQ(StartImageCaptureProcessPreview(scanner_), -207);
+  cg4sim_SetFault(CG4_ORDINAL_CONTROLS_SET_LEDS, 0, 1);
+  EXPECT_EQ(StartImageCaptureProcessPreview(scanner_), -606);
+  cg4sim_SetFault(CG4_ORDINAL_CAPTURE_START, -7, 1);
+  EXPECT_EQ(StartImageCaptureProcessPreview(scanner_), -7);
+}
+
+}  // namespace
+}  // namespace sarn::csd200
