@@ -1,5 +1,6 @@
 #include "BitAllocation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::uint32_t kMaxStoredWidth = 0xFFFF;
 constexpr int kUnweightedSubbands = 4;  // subbands 0..3 keep a relative width of 1
 constexpr double kRelativeWidthScale = 10.0;
+// Peak / width stays below this, a margin under the 16-bit escape for the rounding of the stored width.
+constexpr double kMaxPeakIndex = 60000.0;
 
 // Share of the image area that each subband stands for.
 double AreaShare(int subband) {
@@ -58,7 +61,21 @@ std::array<double, kSubbandCount> SubbandVariances(const std::vector<double>& co
   return variances;
 }
 
-std::optional<QuantisationTable> AllocateBits(const std::array<double, kSubbandCount>& variances, double bitRate) {
+std::array<double, kSubbandCount> SubbandPeaks(const std::vector<double>& coefficients, int width,
+                                               const SubbandLayout& layout) {
+  std::array<double, kSubbandCount> peaks{};
+  for (int k = 0; k < kSubbandCount; ++k) {
+    const Rect& band = layout.subbands[k];
+    for (int y = band.y; y < band.y + band.height; ++y) {
+      const double* row = coefficients.data() + static_cast<std::ptrdiff_t>(y) * width;
+      for (int x = band.x; x < band.x + band.width; ++x) peaks[k] = std::max(peaks[k], std::fabs(row[x]));
+    }
+  }
+  return peaks;
+}
+
+std::optional<QuantisationTable> AllocateBits(const std::array<double, kSubbandCount>& variances,
+                                              const std::array<double, kSubbandCount>& peaks, double bitRate) {
   std::array<bool, kSubbandCount> coded{};
   std::array<double, kSubbandCount> relative{};
   for (int k = 0; k < kCodedSubbandCount; ++k) {
@@ -92,10 +109,10 @@ std::optional<QuantisationTable> AllocateBits(const std::array<double, kSubbandC
   }
 
   QuantisationTable table;
-  table.binCentre = *ToScaled(kBinCentre, kMaxStoredWidth);
+  table.binCentre = kBinCentreStored;
   for (int k = 0; k < kCodedSubbandCount; ++k) {
     if (!coded[k]) continue;
-    const auto binWidth = ToScaled(width[k], kMaxStoredWidth);
+    const auto binWidth = ToScaled(std::max(width[k], peaks[k] / kMaxPeakIndex), kMaxStoredWidth);
     if (!binWidth) return std::nullopt;
     const auto zeroBin = ToScaled(kZeroBinRatio * binWidth->Value(), kMaxStoredWidth);
     if (!zeroBin) return std::nullopt;

@@ -47,7 +47,6 @@ inline constexpr int kDriLength = 4;
 inline constexpr int kMaxSegmentPayload = 65533;
 
 // Encoder settings.
-inline constexpr double kBinCentre = 0.44;        // C
 inline constexpr double kZeroBinRatio = 1.2;      // Z / Q
 inline constexpr double kLoadingFactor = 2.5;     // gamma of the rate model
 inline constexpr double kMinCodedVariance = 1.01; // subbands below are dropped

@@ -113,7 +113,8 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height,
   const SubbandLayout layout = BuildLayout(width, height);
   ForwardTransform(image, width, layout, ExpandFilters(transformTable));
 
-  const auto quantisation = AllocateBits(SubbandVariances(image, width, layout), options.bitRate);
+  const auto quantisation =
+      AllocateBits(SubbandVariances(image, width, layout), SubbandPeaks(image, width, layout), options.bitRate);
   if (!quantisation) return {kWsqBadArgument, {}};
 
   std::array<std::vector<CodedSymbol>, kBlockCount> symbols;
