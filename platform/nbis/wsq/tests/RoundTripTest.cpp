@@ -45,8 +45,9 @@ struct QualityCase {
 
 TEST(WsqRoundTrip, RidgeImagesStayNearTheRateAndAboveTheirQualityFloor) {
   const QualityCase cases[] = {
-      {"ridges 500x500", test::RidgeImage(500, 500), 31.0},
-      {"ridges 256x360", test::RidgeImage(256, 360, 11), 30.7},
+      {"ridges 500x500", test::RidgeImage(500, 500), 28.3},
+      {"ridges 256x360", test::RidgeImage(256, 360, 11), 28.2},
+      {"ridges 320x480", test::RidgeImage(320, 480, 5), 28.2},
   };
   for (const auto& c : cases) {
     std::size_t bytes = 0;

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "fpgen/patterns.h"
+
 namespace sarn::wsq::test {
 
 struct TestImage {
@@ -47,24 +49,13 @@ inline TestImage SinusoidImage(int width, int height) {
   });
 }
 
-// Oriented cosine ridges about 9 pixels apart whose direction turns around the centre, with mild noise and a
-// thin light border: a fingerprint-like image with little background.
+// A fingerprint-like fpgen pattern with little background: ridges 7 pixels apart turning around a loop
+// core, with mild noise.
 inline TestImage RidgeImage(int width, int height, unsigned seed = 3) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> noise(0.0, 6.0);
-  const double cx = width / 2.0;
-  const double cy = height / 2.0;
-  const double period = 9.0;
-  return Generated(width, height, [&](int x, int y) {
-    const double dx = x - cx;
-    const double dy = y - cy;
-    const double r = std::sqrt(dx * dx + dy * dy);
-    const double angle = std::atan2(dy, dx);
-    const double phase = 2.0 * M_PI * (r + 6.0 * std::sin(2.0 * angle)) / period;
-    const double edge = std::min({x, y, width - 1 - x, height - 1 - y});
-    const double ink = edge < 6 ? 0.2 : 1.0;
-    return 235.0 - ink * (90.0 + 80.0 * std::cos(phase)) + noise(random);
-  });
+  namespace patterns = fpgen::patterns;
+  const auto core = patterns::Core(width, height, width * 0.45, height * 0.4, 7.0, 90.0, {140.0, 90.0});
+  const auto noisy = patterns::AddNoise(core, 8.0, seed);
+  return TestImage{noisy.width, noisy.height, noisy.pixels};
 }
 
 inline double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
