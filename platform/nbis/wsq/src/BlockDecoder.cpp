@@ -21,13 +21,14 @@ class EntropyReader {
     return true;
   }
 
-  // Consumes a restart marker that follows the current byte's padding; kWsqMalformed when it is out of order.
+  // Consumes a restart marker that follows the current byte when what is left of that byte is padding (a
+  // symbol may still end in it); kWsqMalformed when the marker is out of order.
   int SkipRestart() {
     if (position_ + 1 >= data_.size() || data_[position_] != 0xFF) return kWsqOk;
     const std::uint8_t code = data_[position_ + 1];
     if (code < kMarkerRst0 || code > kMarkerRst7) return kWsqOk;
     const std::uint32_t padding = (1u << bitCount_) - 1u;
-    if ((current_ & padding) != padding) return kWsqMalformed;
+    if ((current_ & padding) != padding) return kWsqOk;
     if (code != kMarkerRst0 + nextRestart_) return kWsqMalformed;
     nextRestart_ = (nextRestart_ + 1) % 8;
     position_ += 2;

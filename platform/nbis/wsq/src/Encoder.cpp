@@ -7,6 +7,7 @@
 #include "BitAllocation.h"
 #include "BitWriter.h"
 #include "Constants.h"
+#include "EncoderCore.h"
 #include "Filters.h"
 #include "NistComment.h"
 #include "Quantiser.h"
@@ -103,18 +104,20 @@ int CheckArguments(std::span<const std::uint8_t> pixels, int width, int height, 
 }
 
 EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height, int ppi,
-                    const EncodeOptions& options, std::size_t capacity) {
+                    const EncodeOptions& options, std::size_t capacity, const EncoderTables& tables) {
   if (const int code = CheckArguments(pixels, width, height, options); code != kWsqOk) return {code, {}};
   pixels = pixels.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 
   std::vector<double> image;
   const Normalisation normalisation = Normalise(pixels, image);
-  const TransformTable transformTable = StandardTransformTable();
+  const TransformTable& transformTable = tables.transform;
   const SubbandLayout layout = BuildLayout(width, height);
   ForwardTransform(image, width, layout, ExpandFilters(transformTable));
 
   const auto quantisation =
-      AllocateBits(SubbandVariances(image, width, layout), SubbandPeaks(image, width, layout), options.bitRate);
+      tables.quantisation
+          ? tables.quantisation
+          : AllocateBits(SubbandVariances(image, width, layout), SubbandPeaks(image, width, layout), options.bitRate);
   if (!quantisation) return {kWsqBadArgument, {}};
 
   std::array<std::vector<CodedSymbol>, kBlockCount> symbols;
@@ -125,9 +128,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height,
     if (!AppendSymbols(indices, symbols[block])) return {kWsqBadArgument, {}};
     CountSymbols(symbols[block], frequencies[block == 0 ? 0 : 1]);
   }
-  const HuffmanTable tables[2] = {BuildHuffmanTable(frequencies[0]), BuildHuffmanTable(frequencies[1])};
-  const auto codes0 = EncoderCodes(tables[0]);
-  const auto codes1 = EncoderCodes(tables[1]);
+  const HuffmanTable huffman[2] = {BuildHuffmanTable(frequencies[0]), BuildHuffmanTable(frequencies[1])};
+  const auto codes0 = EncoderCodes(huffman[0]);
+  const auto codes1 = EncoderCodes(huffman[1]);
   if (!codes0 || !codes1) return {kWsqBadArgument, {}};
 
   std::vector<std::uint8_t> out;
@@ -141,9 +144,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height,
   WriteFrameHeader(sink, FrameHeader{kBlackLevel, kWhiteLevel, static_cast<std::uint16_t>(height),
                                      static_cast<std::uint16_t>(width), normalisation.shift, normalisation.scale,
                                      kEncoderNumber, kSoftwareNumber});
-  WriteHuffmanTables(sink, {{0, tables[0]}});
+  WriteHuffmanTables(sink, {{0, huffman[0]}});
   WriteBlock(sink, 0, symbols[0], *codes0, options.restartInterval);
-  WriteHuffmanTables(sink, {{1, tables[1]}});
+  WriteHuffmanTables(sink, {{1, huffman[1]}});
   WriteBlock(sink, 1, symbols[1], *codes1, options.restartInterval);
   WriteBlock(sink, 1, symbols[2], *codes1, options.restartInterval);
   sink.Marker(kMarkerEoi);
@@ -154,13 +157,18 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height,
 
 }  // namespace
 
-EncodeResult EncodeWsq(std::span<const std::uint8_t> pixels, int width, int height, int ppi,
-                       const EncodeOptions& options, std::size_t capacity) {
+EncodeResult EncodeWithTables(std::span<const std::uint8_t> pixels, int width, int height, int ppi,
+                              const EncodeOptions& options, std::size_t capacity, const EncoderTables& tables) {
   try {
-    return Encode(pixels, width, height, ppi, options, capacity);
+    return Encode(pixels, width, height, ppi, options, capacity, tables);
   } catch (const std::bad_alloc&) {
     return {kWsqNoMemory, {}};
   }
+}
+
+EncodeResult EncodeWsq(std::span<const std::uint8_t> pixels, int width, int height, int ppi,
+                       const EncodeOptions& options, std::size_t capacity) {
+  return EncodeWithTables(pixels, width, height, ppi, options, capacity, EncoderTables{});
 }
 
 }  // namespace sarn::wsq
