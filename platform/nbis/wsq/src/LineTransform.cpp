@@ -25,6 +25,16 @@ OffsetFilter Dual(const OffsetFilter& other, int sign) {
   return dual;
 }
 
+// The taps j = 2u + parity of a filter, u ascending from firstU.
+PhaseTaps SplitPhase(const OffsetFilter& filter, int parity) {
+  PhaseTaps phase;
+  int j = filter.first;
+  if (((j % 2) + 2) % 2 != parity) ++j;
+  phase.firstU = (j - parity) / 2;
+  for (; j <= filter.Last(); j += 2) phase.taps.push_back(filter.At(j));
+  return phase;
+}
+
 long long Fold(long long position, long long left, long long right, int& reflections) {
   while (position < left || position > right) {
     position = position < left ? 2 * left - position : 2 * right - position;
@@ -51,6 +61,10 @@ LineTransform::LineTransform(const FilterBank& filters)
     reach = std::max({reach, std::abs(f->first), std::abs(f->Last())});
   }
   padding_ = reach + 2;
+  for (int p = 0; p < 2; ++p) {
+    lowPhases_[p] = SplitPhase(synthesisLow_, p);
+    highPhases_[p] = SplitPhase(synthesisHigh_, p);
+  }
 }
 
 // Value at a doubled position (2 x sample position) of the symmetric extension of `values`, whose sample k
@@ -78,7 +92,9 @@ void LineTransform::Analyse(std::span<const double> line, std::span<double> low,
   const long long left = oddFilters_ ? 0 : -1;
   const long long right = oddFilters_ ? 2LL * (n - 1) : 2LL * n - 1;
   extended_.resize(static_cast<std::size_t>(n + 2 * padding_));
+  std::copy(line.begin(), line.end(), extended_.begin() + padding_);
   for (int i = -padding_; i < n + padding_; ++i) {
+    if (i == 0) i = n;  // the line itself is already in place
     int reflections = 0;
     const long long folded = Fold(2LL * i, left, right, reflections);
     extended_[static_cast<std::size_t>(i + padding_)] = line[static_cast<std::size_t>(folded / 2)];
@@ -115,26 +131,32 @@ void LineTransform::Synthesise(std::span<const double> low, std::span<const doub
   const int span = n / 2 + 2 * padding_ + 2;
   extendedLow_.resize(static_cast<std::size_t>(span));
   extendedHigh_.resize(static_cast<std::size_t>(span));
+  const int lowCount = static_cast<int>(low.size());
+  const int highCount = static_cast<int>(high.size());
   for (int k = -padding_; k < span - padding_; ++k) {
-    extendedLow_[static_cast<std::size_t>(k + padding_)] =
-        ExtendedSample(low, 4LL * k + lowPhase, left, right, lowPhase, false);
-    extendedHigh_[static_cast<std::size_t>(k + padding_)] =
-        ExtendedSample(high, 4LL * k + highPhase, left, right, highPhase, highAntisymmetric);
+    const std::size_t at = static_cast<std::size_t>(k + padding_);
+    extendedLow_[at] = (k >= 0 && k < lowCount) ? low[static_cast<std::size_t>(k)]
+                                                 : ExtendedSample(low, 4LL * k + lowPhase, left, right, lowPhase, false);
+    extendedHigh_[at] = (k >= 0 && k < highCount)
+                            ? high[static_cast<std::size_t>(k)]
+                            : ExtendedSample(high, 4LL * k + highPhase, left, right, highPhase, highAntisymmetric);
   }
-  for (int m = 0; m < n; ++m) {
-    double sum = 0.0;
-    // Sample k contributes through tap m - 2k.
-    for (int j = synthesisLow_.first; j <= synthesisLow_.Last(); ++j) {
-      if ((m - j) % 2 != 0) continue;
-      const int k = (m - j) / 2;
-      sum += synthesisLow_.At(j) * extendedLow_[static_cast<std::size_t>(k + padding_)];
-    }
-    for (int j = synthesisHigh_.first; j <= synthesisHigh_.Last(); ++j) {
-      if ((m - j) % 2 != 0) continue;
-      const int k = (m - j) / 2;
-      sum += synthesisHigh_.At(j) * extendedHigh_[static_cast<std::size_t>(k + padding_)];
-    }
-    line[static_cast<std::size_t>(m)] = sum;
+  // Output m = 2t + p takes the taps j = 2u + p of each synthesis filter against subband sample t - u. Each
+  // phase is accumulated tap by tap over all its outputs, lowpass taps first, then highpass.
+  for (int p = 0; p < 2; ++p) {
+    const int count = p == 0 ? (n + 1) / 2 : n / 2;
+    std::vector<double>& sums = phaseSums_[p];
+    sums.assign(static_cast<std::size_t>(count), 0.0);
+    auto accumulate = [&](const PhaseTaps& taps, const std::vector<double>& extended) {
+      for (std::size_t i = 0; i < taps.taps.size(); ++i) {
+        const double tap = taps.taps[i];
+        const double* source = extended.data() + (padding_ - taps.firstU - static_cast<int>(i));
+        for (int t = 0; t < count; ++t) sums[static_cast<std::size_t>(t)] += tap * source[t];
+      }
+    };
+    accumulate(lowPhases_[p], extendedLow_);
+    accumulate(highPhases_[p], extendedHigh_);
+    for (int t = 0; t < count; ++t) line[static_cast<std::size_t>(2 * t + p)] = sums[static_cast<std::size_t>(t)];
   }
 }
 

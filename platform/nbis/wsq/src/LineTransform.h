@@ -18,6 +18,11 @@ struct OffsetFilter {
   double At(int index) const;
 };
 
+struct PhaseTaps {
+  int firstU = 0;
+  std::vector<double> taps;
+};
+
 class LineTransform {
  public:
   explicit LineTransform(const FilterBank& filters);
@@ -37,10 +42,13 @@ class LineTransform {
   OffsetFilter analysisHigh_;
   OffsetFilter synthesisLow_;
   OffsetFilter synthesisHigh_;
+  PhaseTaps lowPhases_[2];
+  PhaseTaps highPhases_[2];
   int padding_;
   std::vector<double> extended_;
   std::vector<double> extendedLow_;
   std::vector<double> extendedHigh_;
+  std::vector<double> phaseSums_[2];
 };
 
 }  // namespace sarn::wsq

@@ -1,5 +1,6 @@
 #include "Transform.h"
 
+#include <algorithm>
 #include <span>
 
 #include "LineTransform.h"
@@ -14,6 +15,8 @@ struct Line {
   int stride;
   double& operator[](int i) const { return start[static_cast<std::ptrdiff_t>(i) * stride]; }
 };
+
+constexpr int kStripColumns = 16;
 
 class LineWorker {
  public:
@@ -33,6 +36,16 @@ class LineWorker {
     for (int i = 0; i < highCount; ++i) line[highStart + i] = high_[static_cast<std::size_t>(i)];
   }
 
+  // Splits the columns of a region a strip at a time: gathering a few neighbouring columns row by row keeps the
+  // reads within the cache lines already loaded.
+  void SplitColumns(double* topLeft, int width, int height, std::ptrdiff_t stride, bool swapped) {
+    ForEachStrip(topLeft, width, height, stride, [&](Line column) { Split(column, swapped); });
+  }
+
+  void MergeColumns(double* topLeft, int width, int height, std::ptrdiff_t stride, bool swapped) {
+    ForEachStrip(topLeft, width, height, stride, [&](Line column) { Merge(column, swapped); });
+  }
+
   void Merge(Line line, bool swapped) {
     const int n = line.count;
     const int lowCount = LineTransform::LowCount(n);
@@ -49,6 +62,23 @@ class LineWorker {
   }
 
  private:
+  template <typename F>
+  void ForEachStrip(double* topLeft, int width, int height, std::ptrdiff_t stride, F transformColumn) {
+    strip_.resize(static_cast<std::size_t>(kStripColumns) * height);
+    for (int x0 = 0; x0 < width; x0 += kStripColumns) {
+      const int columns = std::min(kStripColumns, width - x0);
+      for (int y = 0; y < height; ++y) {
+        const double* row = topLeft + y * stride + x0;
+        for (int c = 0; c < columns; ++c) strip_[static_cast<std::size_t>(c) * height + y] = row[c];
+      }
+      for (int c = 0; c < columns; ++c) transformColumn(Line{strip_.data() + static_cast<std::ptrdiff_t>(c) * height, height, 1});
+      for (int y = 0; y < height; ++y) {
+        double* row = topLeft + y * stride + x0;
+        for (int c = 0; c < columns; ++c) row[c] = strip_[static_cast<std::size_t>(c) * height + y];
+      }
+    }
+  }
+
   void Gather(Line line) {
     samples_.resize(static_cast<std::size_t>(line.count));
     for (int i = 0; i < line.count; ++i) samples_[static_cast<std::size_t>(i)] = line[i];
@@ -58,6 +88,7 @@ class LineWorker {
   std::vector<double> samples_;
   std::vector<double> low_;
   std::vector<double> high_;
+  std::vector<double> strip_;
 };
 
 double* At(std::vector<double>& image, int width, int x, int y) {
@@ -72,7 +103,7 @@ void ForwardTransform(std::vector<double>& image, int width, const SubbandLayout
   for (const Split& split : layout.splits) {
     const Rect& r = split.region;
     for (int y = 0; y < r.height; ++y) worker.Split(Line{At(image, width, r.x, r.y + y), r.width, 1}, split.swapColumns);
-    for (int x = 0; x < r.width; ++x) worker.Split(Line{At(image, width, r.x + x, r.y), r.height, width}, split.swapRows);
+    worker.SplitColumns(At(image, width, r.x, r.y), r.width, r.height, width, split.swapRows);
   }
 }
 
@@ -81,7 +112,7 @@ void InverseTransform(std::vector<double>& image, int width, const SubbandLayout
   LineWorker worker(filters);
   for (auto it = layout.splits.rbegin(); it != layout.splits.rend(); ++it) {
     const Rect& r = it->region;
-    for (int x = 0; x < r.width; ++x) worker.Merge(Line{At(image, width, r.x + x, r.y), r.height, width}, it->swapRows);
+    worker.MergeColumns(At(image, width, r.x, r.y), r.width, r.height, width, it->swapRows);
     for (int y = 0; y < r.height; ++y) worker.Merge(Line{At(image, width, r.x, r.y + y), r.width, 1}, it->swapColumns);
   }
 }
