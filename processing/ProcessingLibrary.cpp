@@ -1,2 +1,0 @@
-// The processing library's entry points are added here as they are written.
-namespace sarn::processing {}
