@@ -156,7 +156,7 @@ class StreamDecoder {
     image.pixels.resize(state_.coefficients.size());
     for (std::size_t i = 0; i < state_.coefficients.size(); ++i) {
       const double value = std::floor(state_.coefficients[i] * scale + shift + 0.5);
-      image.pixels[i] = static_cast<std::uint8_t>(value < 0.0 ? 0.0 : (value > 255.0 ? 255.0 : value));
+      image.pixels[i] = static_cast<std::uint8_t>(!(value > 0.0) ? 0.0 : (value > 255.0 ? 255.0 : value));
     }
     return kWsqOk;
   }

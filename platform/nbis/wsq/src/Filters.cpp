@@ -2,16 +2,17 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace sarn::wsq {
 namespace {
 
 // The 9/7 biorthogonal analysis filters, lowpass normalised to a sum of sqrt(2).
-const std::vector<double> kLowpass97 = {
+constexpr double kLowpass97[] = {
     0.03782845550699535,  -0.02384946501937986, -0.11062440441842342, 0.37740285561265380, 0.85269867900940344,
     0.37740285561265380,  -0.11062440441842342, -0.02384946501937986, 0.03782845550699535};
-const std::vector<double> kHighpass97 = {
+constexpr double kHighpass97[] = {
     0.06453888262893845, -0.04068941760955844, -0.41809227322221221, 0.78848561640566439,
     -0.41809227322221221, -0.04068941760955844, 0.06453888262893845};
 
@@ -50,7 +51,10 @@ TransformTable MakeTransformTable(const std::vector<double>& lowpass, const std:
   return table;
 }
 
-TransformTable StandardTransformTable() { return MakeTransformTable(kLowpass97, kHighpass97); }
+TransformTable StandardTransformTable() {
+  return MakeTransformTable(std::vector<double>(std::begin(kLowpass97), std::end(kLowpass97)),
+                            std::vector<double>(std::begin(kHighpass97), std::end(kHighpass97)));
+}
 
 FilterBank ExpandFilters(const TransformTable& table) {
   return FilterBank{ExpandHalf(table.lowHalf, table.lowLength, false),

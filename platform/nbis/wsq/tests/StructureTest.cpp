@@ -151,6 +151,24 @@ TEST_F(WsqStructure, BlocksNameTables011) {
   for (int n = 0; n < 3; ++n) EXPECT_EQ(Word(Nth(0xA3, n).bytes, 2), 3u);
 }
 
+TEST(WsqEncoderOutput, ConstantImageWritesEmptyBlocksAndTablesWithOneCode) {
+  const auto image = test::ConstantImage(64, 40, 77);
+  const auto result = EncodeWsq(image.pixels, 64, 40, 500, {}, 1u << 24);
+  ASSERT_EQ(result.code, kWsqOk);
+  int tables = 0;
+  for (const Segment& s : test::SplitSegments(result.bytes)) {
+    if (s.marker == 0xA3) {
+      EXPECT_EQ(s.bytes.size(), 5u);  // header only
+    }
+    if (s.marker != 0xA6) continue;
+    ++tables;
+    int id = -1;
+    const HuffmanTable table = ParseTable(s.Payload(), id);
+    EXPECT_GE(table.symbols.size(), 1u);
+  }
+  EXPECT_EQ(tables, 2);
+}
+
 TEST(WsqEncoderOutput, SameInputGivesTheSameBytes) {
   const auto image = test::RidgeImage(200, 220);
   const auto a = EncodeWsq(image.pixels, 200, 220, 500, {}, 1u << 24);
