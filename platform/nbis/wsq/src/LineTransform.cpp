@@ -83,14 +83,19 @@ double LineTransform::ExtendedSample(std::span<const double> values, long long d
   return (antisymmetric && reflections % 2 == 1) ? -value : value;
 }
 
+// Doubled positions of the two points the extension mirrors about: the end samples for odd filters, the
+// half-sample points beyond them for even filters.
+std::pair<long long, long long> LineTransform::Mirrors(int n) const {
+  return oddFilters_ ? std::pair{0LL, 2LL * (n - 1)} : std::pair{-1LL, 2LL * n - 1};
+}
+
 void LineTransform::Analyse(std::span<const double> line, std::span<double> low, std::span<double> high) {
   const int n = static_cast<int>(line.size());
   if (n < 2) {
     if (n == 1) low[0] = line[0];
     return;
   }
-  const long long left = oddFilters_ ? 0 : -1;
-  const long long right = oddFilters_ ? 2LL * (n - 1) : 2LL * n - 1;
+  const auto [left, right] = Mirrors(n);
   extended_.resize(static_cast<std::size_t>(n + 2 * padding_));
   std::copy(line.begin(), line.end(), extended_.begin() + padding_);
   for (int i = -padding_; i < n + padding_; ++i) {
@@ -100,20 +105,16 @@ void LineTransform::Analyse(std::span<const double> line, std::span<double> low,
     extended_[static_cast<std::size_t>(i + padding_)] = line[static_cast<std::size_t>(folded / 2)];
   }
   const double* x = extended_.data() + padding_;
-  const int lowCount = LowCount(n);
-  for (int k = 0; k < lowCount; ++k) {
-    double sum = 0.0;
-    const double* at = x + 2 * k + analysisLow_.first;
-    for (std::size_t t = 0; t < analysisLow_.taps.size(); ++t) sum += analysisLow_.taps[t] * at[t];
-    low[static_cast<std::size_t>(k)] = sum;
-  }
-  const int highCount = HighCount(n);
-  for (int k = 0; k < highCount; ++k) {
-    double sum = 0.0;
-    const double* at = x + 2 * k + analysisHigh_.first;
-    for (std::size_t t = 0; t < analysisHigh_.taps.size(); ++t) sum += analysisHigh_.taps[t] * at[t];
-    high[static_cast<std::size_t>(k)] = sum;
-  }
+  auto filter = [x](const OffsetFilter& f, int count, std::span<double> out) {
+    for (int k = 0; k < count; ++k) {
+      double sum = 0.0;
+      const double* at = x + 2 * k + f.first;
+      for (std::size_t t = 0; t < f.taps.size(); ++t) sum += f.taps[t] * at[t];
+      out[static_cast<std::size_t>(k)] = sum;
+    }
+  };
+  filter(analysisLow_, LowCount(n), low);
+  filter(analysisHigh_, HighCount(n), high);
 }
 
 void LineTransform::Synthesise(std::span<const double> low, std::span<const double> high, std::span<double> line) {
@@ -122,8 +123,7 @@ void LineTransform::Synthesise(std::span<const double> low, std::span<const doub
     if (n == 1) line[0] = low[0];
     return;
   }
-  const long long left = oddFilters_ ? 0 : -1;
-  const long long right = oddFilters_ ? 2LL * (n - 1) : 2LL * n - 1;
+  const auto [left, right] = Mirrors(n);
   const int lowPhase = oddFilters_ ? 0 : 1;
   const int highPhase = oddFilters_ ? 2 : 1;
   const bool highAntisymmetric = !oddFilters_;

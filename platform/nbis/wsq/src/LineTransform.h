@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "Filters.h"
@@ -34,6 +35,7 @@ class LineTransform {
   void Synthesise(std::span<const double> low, std::span<const double> high, std::span<double> line);
 
  private:
+  std::pair<long long, long long> Mirrors(int n) const;
   double ExtendedSample(std::span<const double> values, long long doubledPosition, long long leftMirror,
                         long long rightMirror, int phase, bool antisymmetric) const;
 
