@@ -52,7 +52,7 @@ Normalisation Normalise(std::span<const std::uint8_t> pixels, std::vector<double
 
 // Quantised indices of the coded subbands of one block, subband by subband, row by row.
 bool QuantiseBlock(const std::vector<double>& coefficients, int width, const SubbandLayout& layout,
-                   const QuantisationTable& table, int block, std::vector<std::int64_t>& indices) {
+                   const QuantisationTable& table, int block, std::vector<std::int32_t>& indices) {
   for (int k = kBlockFirstSubband[block]; k < kBlockFirstSubband[block + 1]; ++k) {
     if (table.binWidth[k].mantissa == 0) continue;
     const double q = table.binWidth[k].Value();
@@ -63,7 +63,7 @@ bool QuantiseBlock(const std::vector<double>& coefficients, int width, const Sub
       for (int x = band.x; x < band.x + band.width; ++x) {
         const std::int64_t p = Quantise(row[x], q, z);
         if (p > kMaxEscapedMagnitude || p < -kMaxEscapedMagnitude) return false;
-        indices.push_back(p);
+        indices.push_back(static_cast<std::int32_t>(p));
       }
     }
   }
@@ -123,7 +123,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, int width, int height,
   std::array<std::vector<CodedSymbol>, kBlockCount> symbols;
   std::array<SymbolFrequencies, 2> frequencies{};
   for (int block = 0; block < kBlockCount; ++block) {
-    std::vector<std::int64_t> indices;
+    std::vector<std::int32_t> indices;
     if (!QuantiseBlock(image, width, layout, *quantisation, block, indices)) return {kWsqBadArgument, {}};
     if (!AppendSymbols(indices, symbols[block])) return {kWsqBadArgument, {}};
     CountSymbols(symbols[block], frequencies[block == 0 ? 0 : 1]);

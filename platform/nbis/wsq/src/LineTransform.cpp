@@ -104,13 +104,20 @@ void LineTransform::Analyse(std::span<const double> line, std::span<double> low,
     const long long folded = Fold(2LL * i, left, right, reflections);
     extended_[static_cast<std::size_t>(i + padding_)] = line[static_cast<std::size_t>(folded / 2)];
   }
-  const double* x = extended_.data() + padding_;
-  auto filter = [x](const OffsetFilter& f, int count, std::span<double> out) {
-    for (int k = 0; k < count; ++k) {
-      double sum = 0.0;
-      const double* at = x + 2 * k + f.first;
-      for (std::size_t t = 0; t < f.taps.size(); ++t) sum += f.taps[t] * at[t];
-      out[static_cast<std::size_t>(k)] = sum;
+  // Even and odd samples apart, so that every tap runs over contiguous samples; each output still adds its taps
+  // in order.
+  const std::size_t halves = extended_.size() / 2 + 1;
+  evens_.resize(halves);
+  odds_.resize(halves);
+  for (std::size_t j = 0; 2 * j < extended_.size(); ++j) evens_[j] = extended_[2 * j];
+  for (std::size_t j = 0; 2 * j + 1 < extended_.size(); ++j) odds_[j] = extended_[2 * j + 1];
+  auto filter = [this](const OffsetFilter& f, int count, std::span<double> out) {
+    std::fill(out.begin(), out.begin() + count, 0.0);
+    for (std::size_t t = 0; t < f.taps.size(); ++t) {
+      const int start = f.first + static_cast<int>(t) + padding_;  // extended index of output 0's sample
+      const double* source = ((start & 1) == 0 ? evens_.data() : odds_.data()) + (start >> 1);
+      const double tap = f.taps[t];
+      for (int k = 0; k < count; ++k) out[static_cast<std::size_t>(k)] += tap * source[k];
     }
   };
   filter(analysisLow_, LowCount(n), low);

@@ -48,6 +48,8 @@ class LineTransform {
   PhaseTaps highPhases_[2];
   int padding_;
   std::vector<double> extended_;
+  std::vector<double> evens_;
+  std::vector<double> odds_;
   std::vector<double> extendedLow_;
   std::vector<double> extendedHigh_;
   std::vector<double> phaseSums_[2];

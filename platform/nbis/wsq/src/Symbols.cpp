@@ -43,7 +43,7 @@ bool AppendValue(std::int64_t value, std::vector<CodedSymbol>& out) {
 
 }  // namespace
 
-bool AppendSymbols(std::span<const std::int64_t> indices, std::vector<CodedSymbol>& out) {
+bool AppendSymbols(std::span<const std::int32_t> indices, std::vector<CodedSymbol>& out) {
   std::uint64_t run = 0;
   for (const std::int64_t value : indices) {
     if (value == 0) {

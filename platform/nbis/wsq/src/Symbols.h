@@ -16,7 +16,7 @@ struct CodedSymbol {
 };
 
 // Appends the symbols of `indices`; false when an index is beyond the 16-bit escapes.
-bool AppendSymbols(std::span<const std::int64_t> indices, std::vector<CodedSymbol>& out);
+bool AppendSymbols(std::span<const std::int32_t> indices, std::vector<CodedSymbol>& out);
 
 void CountSymbols(std::span<const CodedSymbol> symbols, SymbolFrequencies& frequencies);
 
