@@ -60,6 +60,19 @@ TEST(WsqRoundTrip, RidgeImagesStayNearTheRateAndAboveTheirQualityFloor) {
   }
 }
 
+// The standard's open-loop rate model spends less than the target on generated fingers, whose fingertip leaves
+// some background: about 0.55 bits a pixel at 0.75.
+TEST(WsqRoundTrip, GeneratedFingerStaysUnderTheRateAndAboveItsQualityFloor) {
+  const auto image = test::FingerImage(1);
+  ASSERT_EQ(image.pixels.size(), 320u * 480u);
+  std::size_t bytes = 0;
+  const DecodedImage decoded = RoundTrip(image, &bytes);
+  const double rate = BitsPerPixel(bytes, image);
+  EXPECT_GE(rate, 0.5);
+  EXPECT_LE(rate, 0.8);
+  EXPECT_GE(test::Psnr(image.pixels, decoded.pixels), 26.3);
+}
+
 TEST(WsqRoundTrip, SmoothImagesMeetTheirQualityFloor) {
   const QualityCase cases[] = {
       {"gradient", test::GradientImage(300, 200), 49.5},

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "fpgen/fpgen.h"
 #include "fpgen/patterns.h"
 
 namespace sarn::wsq::test {
@@ -56,6 +57,17 @@ inline TestImage RidgeImage(int width, int height, unsigned seed = 3) {
   const auto core = patterns::Core(width, height, width * 0.45, height * 0.4, 7.0, 90.0, {140.0, 90.0});
   const auto noisy = patterns::AddNoise(core, 8.0, seed);
   return TestImage{noisy.width, noisy.height, noisy.pixels};
+}
+
+// An fpgen impression at the generator's default 320 x 480 with full contact and no shading.
+inline TestImage FingerImage(std::uint64_t seed) {
+  fpgen::ImpressionRequest request;
+  request.variation.contact = 1.0;
+  request.variation.shading = 0.0;
+  auto impression = fpgen::Finger::Make(seed).Render(request);
+  if (!impression) return TestImage{};
+  const auto& image = impression.value().image();
+  return TestImage{image.width, image.height, image.pixels};
 }
 
 inline double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
