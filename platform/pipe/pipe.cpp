@@ -169,13 +169,29 @@ Listener::Listener(Listener&& other) noexcept
   other.listenFd_ = other.wakeFd_ = other.lockFd_ = -1;
 }
 
-Listener::~Listener() {
+Listener& Listener::operator=(Listener&& other) noexcept {
+  if (this != &other) {
+    Close();
+    listenFd_ = other.listenFd_;
+    wakeFd_ = other.wakeFd_;
+    lockFd_ = other.lockFd_;
+    path_ = std::move(other.path_);
+    other.listenFd_ = other.wakeFd_ = other.lockFd_ = -1;
+  }
+  return *this;
+}
+
+Listener::~Listener() { Close(); }
+
+// The socket name goes before the lock is released, so a successor never finds it taken.
+void Listener::Close() {
   if (listenFd_ >= 0) {
     close(listenFd_);
     unlink(path_.c_str());
   }
   CloseQuietly(wakeFd_);
   CloseQuietly(lockFd_);
+  listenFd_ = wakeFd_ = lockFd_ = -1;
 }
 
 std::optional<Listener> Listener::Open(const SocketLocation& location, std::string& error) {

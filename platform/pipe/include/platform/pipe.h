@@ -87,7 +87,7 @@ class Listener {
  public:
   ~Listener();
   Listener(Listener&& other) noexcept;
-  Listener& operator=(Listener&&) = delete;
+  Listener& operator=(Listener&& other) noexcept;
   Listener(const Listener&) = delete;
 
   // Creates the folder when missing, takes the lock, unlinks a leftover socket (only when it is a socket),
@@ -107,6 +107,7 @@ class Listener {
   void Wake() const;
 
  private:
+  void Close();
   Listener(int listenFd, int wakeFd, int lockFd, std::filesystem::path path)
       : listenFd_(listenFd), wakeFd_(wakeFd), lockFd_(lockFd), path_(std::move(path)) {}
   int listenFd_ = -1;
