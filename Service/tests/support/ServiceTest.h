@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CallLog.h"
 #include "RawClient.h"
@@ -48,6 +49,17 @@ class ServiceTest : public ::testing::Test {
 
   std::unique_ptr<ServiceProcess> service_;
 };
+
+// Polls `condition` until it holds or 10 s have passed.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 inline std::unique_ptr<protocol::ImageReply> DecodeImage(const std::vector<std::uint8_t>& bytes) {
   auto reply = std::make_unique<protocol::ImageReply>();
