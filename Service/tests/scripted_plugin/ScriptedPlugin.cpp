@@ -24,6 +24,10 @@ struct Instance {
   int number;
 };
 
+// Instances come from a fixed pool: the service leaves its active instance unreleased when it stops, and a
+// heap object would then show as a leak of the service.
+constexpr int kMaxInstances = 4096;
+Instance instances[kMaxInstances];
 std::atomic<int> instanceCount{0};
 
 // Process-wide capture state, as a real plug-in keeps it.
@@ -61,15 +65,17 @@ int ScriptedResult(const char* key, int fallback, const char* call, ScannerHandl
 extern "C" {
 
 ScannerHandle CreateScannerInstance(void) {
-  auto* instance = new Instance{++instanceCount};
+  const int number = ++instanceCount;
+  if (number > kMaxInstances) return nullptr;
+  Instance* instance = &instances[number - 1];
+  instance->number = number;
   LogCall("CreateScannerInstance", instance->number, "enter");
   LogCall("CreateScannerInstance", instance->number, "leave");
   return instance;
 }
 
 void ReleaseScannerInstance(ScannerHandle handle) {
-  { CallScope scope("ReleaseScannerInstance", handle); }
-  delete static_cast<Instance*>(handle);
+  CallScope scope("ReleaseScannerInstance", handle);
 }
 
 void SetLogger(ScannerHandle handle, int) { CallScope scope("SetLogger", handle); }

@@ -110,10 +110,14 @@ bool ServiceProcess::Start() {
     pid_ = -1;
     return false;
   }
-  timeval bound{static_cast<time_t>(kBound.count()), 0};
-  setsockopt(notifyFd_, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+  // Either the service reports ready, or it ends first.
+  const int processFd = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+  pollfd waits[2] = {{notifyFd_, POLLIN, 0}, {processFd, POLLIN, 0}};
+  const int ready = poll(waits, processFd >= 0 ? 2 : 1, static_cast<int>(kBound.count() * 1000));
+  if (processFd >= 0) close(processFd);
+  if (ready <= 0 || (waits[0].revents & POLLIN) == 0) return false;
   char message[64] = {};
-  const ssize_t got = recv(notifyFd_, message, sizeof message - 1, 0);
+  const ssize_t got = recv(notifyFd_, message, sizeof message - 1, MSG_DONTWAIT);
   return got > 0 && std::string(message) == "READY=1";
 }
 
