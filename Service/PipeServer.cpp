@@ -40,6 +40,8 @@ void PipeServer::AcceptLoop() {
     if (accepted.status == Listener::AcceptStatus::Woken) return;
     if (accepted.status == Listener::AcceptStatus::Failed) {
       Logger::Error(Logger::Format("ConnectNamedPipe failed w/err 0x%08lx", static_cast<unsigned long>(accepted.error)));
+      // Out of descriptors or memory: give the system a moment rather than spin.
+      std::this_thread::sleep_for(kAcceptRetryPause);
       continue;
     }
     auto connection = std::make_shared<Connection>(std::move(*accepted.connection));

@@ -19,6 +19,9 @@
 
 namespace sarn::service {
 
+// After a failed accept, before the next one.
+inline constexpr std::chrono::milliseconds kAcceptRetryPause{100};
+
 struct PipeServerOptions {
   platform::pipe::SocketLocation location;
   // Bounds each client part and each reply write; never a plug-in call.

@@ -112,6 +112,11 @@ int PluginHost::LoadScannerLib(const std::filesystem::path& path) {
     while (!Stopping()) {
       Logger::Info("$WinService$ Create Scanner Instance...");
       const ScannerHandle handle = api.CreateScannerInstance();
+      if (handle == nullptr) {
+        Logger::Error("$WinService$ the plug-in made no scanner instance");
+        Pause();
+        continue;
+      }
       api.SetLogger(handle, kPluginLogAll);
       if (!WaitForScanner(api, handle) || !Activate(api, handle)) continue;
       WatchForRemoval(api, handle);

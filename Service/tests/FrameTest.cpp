@@ -2,7 +2,9 @@
 // foreground run's signals.
 #include <signal.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <string>
@@ -147,10 +149,7 @@ TEST_F(ForegroundTest, ListensWhenReadyAndEndsWithZeroOnEachStopSignal) {
     ASSERT_TRUE(service_->Status().has_value());
     kill(service_->Pid(), SIGHUP);  // ignored
     ASSERT_TRUE(service_->Status().has_value());
-    if (signal == SIGINT) {
-      kill(service_->Pid(), SIGINT);
-    }
-    EXPECT_EQ(service_->Stop(), 0);
+    EXPECT_EQ(service_->Stop(signal), 0);
   }
 }
 
@@ -180,6 +179,66 @@ TEST_F(ForegroundTest, ASecondServiceOnTheSamePathEnds) {
   EXPECT_EQ(other.Stop(), 0);
   EXPECT_NE(other.LogText().find("another service already serves this socket"), std::string::npos);
   EXPECT_TRUE(service_->Status().has_value());
+}
+
+}  // namespace
+}  // namespace sarn::service
+
+namespace sarn::service {
+namespace {
+
+// The program itself with "-i" and "-u", its unit folder and control program replaced through the environment.
+class InstallProgramTest : public ::testing::Test {
+ protected:
+  int Run(const std::string& argument) {
+    const std::string command = "SARN_SYSTEMD_UNIT_DIR='" + units_.string() + "' SARN_SYSTEMCTL='" +
+                                systemctl_.string() + "' SARN_TEMP_DIR='" + units_.string() + "' '" +
+                                program_.string() + "' " + argument;
+    return std::system(command.c_str());
+  }
+  std::vector<std::string> ControlCalls() {
+    std::ifstream in(calls_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  void SetUp() override {
+    folder_ = testing::FreshFolder("install");
+    units_ = folder_ / "units";
+    std::filesystem::create_directories(units_);
+    program_ = folder_ / "bin" / "SarnSvc";
+    std::filesystem::create_directories(program_.parent_path());
+    std::filesystem::copy_file(SARN_TEST_SERVICE_PROGRAM_PATH, program_);
+    systemctl_ = folder_ / "systemctl";
+    calls_ = folder_ / "calls";
+    {
+      std::ofstream out(systemctl_);
+      out << "#!/bin/sh\necho \"$*\" >> '" << calls_.string() << "'\n[ \"$1\" = stop ] && exit 5\nexit 0\n";
+    }
+    std::filesystem::permissions(systemctl_, std::filesystem::perms::owner_all);
+  }
+  std::filesystem::path folder_, units_, program_, systemctl_, calls_;
+};
+
+TEST_F(InstallProgramTest, InstallsAndRemovesItsOwnUnit) {
+  EXPECT_EQ(Run("-I"), 0);
+  const auto unit = units_ / "TalvenicMorvaneService.service";
+  std::ifstream in(unit);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("ExecStart=\"" + program_.string() + "\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Type=notify\n"), std::string::npos);
+  EXPECT_EQ(ControlCalls(), (std::vector<std::string>{"daemon-reload", "enable TalvenicMorvaneService.service",
+                                                      "start TalvenicMorvaneService.service"}));
+  EXPECT_EQ(Run("-i"), 0);  // exists: nothing more is run
+  EXPECT_EQ(ControlCalls().size(), 3u);
+
+  EXPECT_EQ(Run("-u"), 0);  // the stop fails; removal goes on
+  EXPECT_FALSE(std::filesystem::exists(unit));
+  const auto calls = ControlCalls();
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[3], "stop TalvenicMorvaneService.service");
+  EXPECT_EQ(calls[4], "disable TalvenicMorvaneService.service");
+  EXPECT_EQ(calls[5], "daemon-reload");
 }
 
 }  // namespace

@@ -87,17 +87,22 @@ TEST_F(HostTest, OnlyOneOfTwoPluginsBecomesActive) {
                 service_->PluginFolder() / "libSarnScriptedPluginTwin.so");
   ASSERT_TRUE(service_->Start());
   ASSERT_TRUE(service_->WaitForState(0));
-  // Give the second loader several polls in which it must not activate.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  const auto calls = Calls();
-  int initialised = 0;
-  std::set<std::string> libraries;
-  for (const auto& entry : calls.Entries()) {
-    if (entry.call == "IsScannerConnected") libraries.insert(entry.library);
-    if (entry.call == "InitializeScanner" && entry.phase == "enter") ++initialised;
-  }
-  EXPECT_EQ(libraries.size(), 2u);  // both loaders run and poll
-  EXPECT_EQ(initialised, 1);
+  // The loser keeps polling its own scanner; after three more of its polls it still has not initialised.
+  auto losingPolls = [this](std::string& active) {
+    const CallLog calls = Calls();
+    for (const auto& entry : calls.Entries()) {
+      if (entry.call == "InitializeScanner") active = entry.library;
+    }
+    int polls = 0;
+    for (const auto& entry : calls.Entries()) {
+      polls += entry.call == "IsScannerConnected" && entry.phase == "enter" && entry.library != active;
+    }
+    return polls;
+  };
+  std::string active;
+  const int before = losingPolls(active);
+  ASSERT_TRUE(WaitUntil([&] { return losingPolls(active) >= before + 3; }));
+  EXPECT_EQ(Calls().Count("InitializeScanner"), 1);
 }
 
 TEST_F(HostTest, PluginWithoutOptionalExports) {

@@ -203,6 +203,10 @@ ScannerStatusReply StatusCopy() {
   return copy;
 }
 
+void MarkStatusUnavailable() {
+  Status().Update([](ScannerStatusReply& copy) { copy.connectionState = kPipeOpenFailed; });
+}
+
 void ImageCopy(ImageReply& out) { Image().Read(out); }
 void StorageCopy(StorageRecord& out) { Storage().Read(out); }
 

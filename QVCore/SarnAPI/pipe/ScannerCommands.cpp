@@ -20,11 +20,7 @@ constexpr std::size_t kWriteClearedBytes = 1024;
 }  // namespace
 
 ScannerStatusReply GetConnectedDevice() {
-  if (ConnectToService(words::kStatus) != 0) {
-    ScannerStatusReply failed = StatusCopy();
-    failed.connectionState = kPipeOpenFailed;
-    return failed;
-  }
+  if (ConnectToService(words::kStatus) != 0) MarkStatusUnavailable();
   return StatusCopy();
 }
 

@@ -121,9 +121,9 @@ bool ServiceProcess::Start() {
   return got > 0 && std::string(message) == "READY=1";
 }
 
-int ServiceProcess::Stop() {
+int ServiceProcess::Stop(int signal) {
   if (pid_ <= 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
   const pid_t pid = pid_;
   if (!WaitForExit(pid, status, kBound)) return -1;  // the destructor kills it

@@ -2,6 +2,7 @@
 // scripted plug-ins, its own socket, script and call log. Start waits for the service's "READY=1".
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -29,8 +30,9 @@ class ServiceProcess {
 
   // Starts SarnSvc and waits (10 s bound) until it reports that it listens.
   bool Start();
-  // SIGTERM, then waits with a 10 s bound; the exit status, or -1 when it did not end in time (it is killed).
-  int Stop();
+  // Sends `signal`, then waits with a 10 s bound; the exit status, or -1 when it did not end in time (it is
+  // killed).
+  int Stop(int signal = SIGTERM);
   bool Running() const { return pid_ > 0; }
   pid_t Pid() const { return pid_; }
 

@@ -30,6 +30,8 @@ int ConnectToServiceStop(std::string_view command);
 
 // Copies of the last replies.
 ScannerStatusReply StatusCopy();
+// Records in the status copy that the service could not be asked.
+void MarkStatusUnavailable();
 void ImageCopy(protocol::ImageReply& out);
 void StorageCopy(protocol::StorageRecord& out);
 
