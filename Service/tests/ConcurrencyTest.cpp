@@ -22,6 +22,13 @@ class ConcurrencyTest : public ServiceTest {
     for (auto at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++count;
     return count;
   }
+  // A ready scanner, and clients cut after one second of silence.
+  void StartWithShortTimeout() {
+    ServiceSetup setup;
+    setup.script = kReadyScanner;
+    setup.environment = {"SARN_PIPE_IO_TIMEOUT_MS=1000"};
+    StartService(setup);
+  }
   bool CaptureEntered(int times) const {
     return WaitUntil([&] { return Calls().Count("StartImageCaptureProcess") >= times; });
   }
@@ -80,10 +87,7 @@ TEST_F(ConcurrencyTest, StatusAndStopAreAnsweredDuringACapture) {
 // A write client that stalls after the acknowledgement holds the queue until its time-out; a stop meanwhile
 // finds no capture running, and the capture queued behind it runs afterwards.
 TEST_F(ConcurrencyTest, StalledClientIsCutAndAQueuedCaptureRunsLater) {
-  ServiceSetup setup;
-  setup.script = kReadyScanner;
-  setup.environment = {"SARN_PIPE_IO_TIMEOUT_MS=1000"};
-  StartService(setup);
+  StartWithShortTimeout();
   RawClient stalled(Socket());
   ASSERT_TRUE(stalled.SendWord("SCNWRDATA"));
   ASSERT_EQ(stalled.ReceiveText(), "ScannerWrite");
@@ -99,10 +103,7 @@ TEST_F(ConcurrencyTest, StalledClientIsCutAndAQueuedCaptureRunsLater) {
 }
 
 TEST_F(ConcurrencyTest, SilentClientHarmsNobody) {
-  ServiceSetup setup;
-  setup.script = kReadyScanner;
-  setup.environment = {"SARN_PIPE_IO_TIMEOUT_MS=1000"};
-  StartService(setup);
+  StartWithShortTimeout();
   RawClient silent(Socket());
   ASSERT_TRUE(silent.Connected());
   EXPECT_TRUE(service_->Status().has_value());

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "ForeignListener.h"
 #include "platform/pipe.h"
 
 namespace sarn::platform::pipe {
@@ -25,6 +26,17 @@ using std::chrono::milliseconds;
 
 class PipeTest : public ::testing::Test {
  protected:
+  // A socket file at the listener's path with nobody listening behind it.
+  void BindStraySocket() {
+    fs::create_directories(location_.path.parent_path());
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, location_.path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+
   void SetUp() override {
     root_ = fs::path(std::getenv("SARN_TEST_DIR"));
     location_ = {root_ / "sock" / "FPScanner", SocketLocation::Kind::Given};
@@ -123,16 +135,8 @@ TEST_F(PipeTest, ReportsThePeersIdentity) {
 
 TEST_F(PipeTest, ConnectFailsAtOnceWithoutAListener) {
   EXPECT_EQ(Connect(location_.path).error, ConnectError::NoServer);
-  // A socket file with nobody listening behind it.
-  { const Listener listener = Listen(); }
-  fs::create_directories(location_.path.parent_path());
-  const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, location_.path.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  BindStraySocket();
   EXPECT_EQ(Connect(location_.path).error, ConnectError::NoServer);
-  close(fd);
 }
 
 TEST_F(PipeTest, FullBacklogFailsAtOnce) {
@@ -159,14 +163,7 @@ TEST_F(PipeTest, OneListenerPerPath) {
 }
 
 TEST_F(PipeTest, LeftoverSocketIsReplacedButNothingElse) {
-  { const Listener listener = Listen(); }
-  fs::create_directories(location_.path.parent_path());
-  const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, location_.path.c_str());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  close(fd);
+  BindStraySocket();
   { const Listener listener = Listen(); }
 
   fs::create_directories(location_.path);  // a folder where the socket belongs
@@ -211,36 +208,12 @@ TEST(SocketPath, FollowsTheVariableThenTheUsersRuntimeFolder) {
 // As root: a server run by another user is refused, and the refusal sends nothing.
 TEST_F(PipeTest, RefusesAServerOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a server as another user";
-  const fs::path folder = root_ / "foreign";
-  fs::create_directories(folder);
-  chmod(root_.parent_path().c_str(), 0711);
-  chmod(root_.c_str(), 0711);
-  chmod(folder.c_str(), 0777);
-  location_.path = folder / "FPScanner";
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    std::string error;
-    auto listener = Listener::Open(location_, error);
-    if (!listener) _exit(3);
-    chmod(location_.path.c_str(), 0666);
-    const char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(4);
-    auto accepted = listener->Accept();
-    std::vector<std::uint8_t> buffer(16);
-    _exit(accepted.connection && accepted.connection->Receive(buffer) ? 5 : 0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  location_.path = root_ / "foreign" / "FPScanner";
+  fs::create_directories(location_.path.parent_path());
+  testing::ForeignListener foreign(location_.path);
+  ASSERT_TRUE(foreign.Listening());
   EXPECT_EQ(Connect(location_.path).error, ConnectError::ForeignServer);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  close(ready[0]);
-  close(ready[1]);
+  EXPECT_TRUE(foreign.ReceivedNothing());
 }
 
 }  // namespace

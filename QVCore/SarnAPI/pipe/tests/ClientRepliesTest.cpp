@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "ForeignListener.h"
 #include "ServiceProcess.h"
 #include "pipe/PipeClient.h"
 #include "platform/pipe.h"
@@ -86,20 +87,25 @@ TEST(ClientReplies, ImageWithImpossibleCountsIsRefusedAndTheCopyKept) {
   EXPECT_EQ(copy->width, 10);  // committed whole, or not at all
 }
 
+// Answers a "SCNRDDATA" exchange with `record`.
+std::function<void(const Connection&)> ReadReply(std::shared_ptr<StorageRecord> record) {
+  return [record](const Connection& c) {
+    c.Send(std::string("ScannerRead"));
+    std::vector<std::uint8_t> id(1024);
+    c.Receive(id);
+    std::vector<std::uint8_t> bytes(kStorageRecordBytes);
+    EncodeStorageRecord(*record, std::span<std::uint8_t, kStorageRecordBytes>(bytes));
+    c.Send(bytes);
+  };
+}
+
 TEST(ClientReplies, StorageReplyThatDoesNotFitIsRefusedAndNothingCopied) {
   for (const bool terminated : {true, false}) {
-    StandIn server([terminated](const Connection& c) {
-      c.Send(std::string("ScannerRead"));
-      std::vector<std::uint8_t> id(1024);
-      c.Receive(id);
-      auto record = std::make_unique<StorageRecord>();
-      std::fill(record->data.begin(), record->data.end(), 'x');
-      if (terminated) record->data[10] = '\0';
-      record->size = terminated ? 50001 : 10;
-      std::vector<std::uint8_t> bytes(kStorageRecordBytes);
-      EncodeStorageRecord(*record, std::span<std::uint8_t, kStorageRecordBytes>(bytes));
-      c.Send(bytes);
-    });
+    auto record = std::make_shared<StorageRecord>();
+    std::fill(record->data.begin(), record->data.end(), 'x');
+    if (terminated) record->data[10] = '\0';
+    record->size = terminated ? 50001 : 10;
+    StandIn server(ReadReply(record));
     std::vector<char> buffer(16, '#');
     std::int32_t size = 5;
     EXPECT_EQ(ReadDataFromScanner(buffer, &size, 3), kReplyReadFailed);
@@ -109,17 +115,10 @@ TEST(ClientReplies, StorageReplyThatDoesNotFitIsRefusedAndNothingCopied) {
 }
 
 TEST(ClientReplies, TextLongerThanTheCallersBufferIsRefused) {
-  StandIn server([](const Connection& c) {
-    c.Send(std::string("ScannerRead"));
-    std::vector<std::uint8_t> id(1024);
-    c.Receive(id);
-    auto record = std::make_unique<StorageRecord>();
-    std::memcpy(record->data.data(), "0123456789", 10);
-    record->size = 10;
-    std::vector<std::uint8_t> bytes(kStorageRecordBytes);
-    EncodeStorageRecord(*record, std::span<std::uint8_t, kStorageRecordBytes>(bytes));
-    c.Send(bytes);
-  });
+  auto record = std::make_shared<StorageRecord>();
+  std::memcpy(record->data.data(), "0123456789", 10);
+  record->size = 10;
+  StandIn server(ReadReply(record));
   std::vector<char> buffer(10, '#');
   std::int32_t size = 5;
   EXPECT_EQ(ReadDataFromScanner(buffer, &size, 3), kRequestRefused);
@@ -136,36 +135,12 @@ TEST(ClientReplies, ServiceThatVanishesMidExchange) {
 // As root: a listener run by another user is never asked.
 TEST(ClientReplies, RefusesAServiceOfAnotherUser) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a listener as another user";
-  const auto folder = service::testing::FreshFolder("foreign");
-  for (auto up = folder; up != up.root_path() && up.parent_path() != up; up = up.parent_path()) {
-    if (up.string().find("sarn-test") != std::string::npos || up == folder) chmod(up.c_str(), 0711);
-  }
-  chmod(folder.c_str(), 0777);
-  const auto socket = folder / "FPScanner";
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    std::string error;
-    auto listener = platform::pipe::Listener::Open({socket, platform::pipe::SocketLocation::Kind::Given}, error);
-    if (!listener) _exit(3);
-    chmod(socket.c_str(), 0666);
-    const char byte = 1;
-    if (write(ready[1], &byte, 1) != 1) _exit(4);
-    auto accepted = listener->Accept();
-    std::vector<std::uint8_t> block(1024);
-    _exit(accepted.connection && accepted.connection->Receive(block) ? 5 : 0);
-  }
-  char byte = 0;
-  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  const auto socket = service::testing::FreshFolder("foreign") / "FPScanner";
+  platform::pipe::testing::ForeignListener foreign(socket);
+  ASSERT_TRUE(foreign.Listening());
   setenv("FPSCANNER_SOCKET", socket.c_str(), 1);
   EXPECT_EQ(GetConnectedDevice().connectionState, kPipeOpenFailed);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the client sent a command to a foreign service";
-  close(ready[0]);
-  close(ready[1]);
+  EXPECT_TRUE(foreign.ReceivedNothing()) << "the client sent a command to a foreign service";
 }
 
 }  // namespace
