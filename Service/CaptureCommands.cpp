@@ -82,7 +82,7 @@ bool CommandHandlers::Preview(const Connection& connection) {
   {
     std::shared_lock use(state_.UseLock());
     const auto active = state_.Active();
-    *image_ = protocol::ImageReply{};
+    image_->Reset(protocol::kResultSuccess);
     if (active && active->api.StartImageCaptureProcessPreview != nullptr) {
       state_.capture.Begin();
       active->api.SetTimeout(active->handle, timeout);
@@ -102,11 +102,9 @@ bool CommandHandlers::GetImage(const Connection& connection) {
     const auto active = state_.Active();
     if (!active) {
       Logger::Info("else of get data");
-      *image_ = protocol::ImageReply{};
-      image_->status = kCaptureFailed;
+      image_->Reset(kCaptureFailed);
     } else if (!CollectImage(*active, true)) {
-      *image_ = protocol::ImageReply{};
-      image_->status = kCaptureFailed;
+      image_->Reset(kCaptureFailed);
     }
   }
   return SendImageReply(connection);

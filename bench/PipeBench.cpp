@@ -42,6 +42,7 @@ sarn::service::testing::ServiceProcess& Service() {
     BenchFolder();
     sarn::service::testing::ServiceSetup setup;
     setup.script = "present=1\nwidth=400\nheight=500\ntemplate_size=1024\ncapture_status=1\n";
+    setup.callLog = false;
     auto process = std::make_unique<sarn::service::testing::ServiceProcess>(setup);
     if (!process->Start() || !process->WaitForState(0)) std::abort();
     setenv("FPSCANNER_SOCKET", process->Socket().c_str(), 1);

@@ -2,17 +2,33 @@
 
 namespace sarn::protocol {
 
+namespace {
+
+// Zeroes everything but `status` and `captureStatus` in place (the record is too large for a temporary).
+void ClearContents(ImageReply& reply) {
+  reply.image.fill(0);
+  reply.isoTemplate.fill(0);
+  reply.width = reply.height = reply.stride = 0;
+  reply.horizontalResolution = reply.verticalResolution = 0.0f;
+  reply.isoTemplateSize = 0;
+}
+
+}  // namespace
+
 void ImageReply::SetFailure(std::int32_t code) {
-  const std::int32_t kept = captureStatus;
-  *this = ImageReply{};
+  ClearContents(*this);
   status = code;
-  captureStatus = kept;
 }
 
 void ImageReply::ClearAfterSend() {
-  const std::int32_t kept = status;
-  *this = ImageReply{};
-  status = kept;
+  ClearContents(*this);
+  captureStatus = 0;
+}
+
+void ImageReply::Reset(std::int32_t code) {
+  ClearContents(*this);
+  status = code;
+  captureStatus = 0;
 }
 
 }  // namespace sarn::protocol

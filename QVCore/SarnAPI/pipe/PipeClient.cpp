@@ -89,8 +89,9 @@ int StatusExchange(const Connection& connection) {
 }
 
 int CaptureExchange(const Connection& connection) {
-  std::vector<std::uint8_t> scratch(kImageReplyBytes);
-  auto reply = std::make_unique<ImageReply>();
+  // Kept per thread: the record is large, and a capture thread makes one exchange after another.
+  thread_local std::vector<std::uint8_t> scratch(kImageReplyBytes);
+  thread_local auto reply = std::make_unique<ImageReply>();
   if (!ReceiveRecord(connection, scratch) || !DecodeImageReply(scratch, *reply)) return kReplyReadFailed;
   if (!ImageGeometryFits(reply->width, reply->height, reply->isoTemplateSize)) {
     Logger::Error(Logger::Format("$QVCore$ image reply of %d x %d with a %d-byte template refused", reply->width,
@@ -98,7 +99,8 @@ int CaptureExchange(const Connection& connection) {
     return kReplyReadFailed;
   }
   Logger::Debug("After Read Data From Server");
-  Image().Update([&reply](ImageReply& copy) { copy = *reply; });
+  const ImageReply& decoded = *reply;
+  Image().Update([&decoded](ImageReply& copy) { copy = decoded; });
   return 0;
 }
 

@@ -2,20 +2,54 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace sarn::scripted {
 
-Script Script::Load() {
+namespace {
+
+// The last script read, kept while the file stays the same one (tests replace it by renaming a new file).
+struct CachedScript {
+  std::mutex mutex;
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  bool valid = false;
   Script script;
+};
+
+}  // namespace
+
+Script Script::Load() {
   const char* path = std::getenv("SARN_SCRIPTED_PLUGIN");
-  if (path == nullptr) return script;
+  if (path == nullptr) return Script();
+  static CachedScript cache;
+  struct stat info{};
+  if (stat(path, &info) != 0) return Script();
+  std::lock_guard lock(cache.mutex);
+  if (cache.valid && cache.device == info.st_dev && cache.inode == info.st_ino &&
+      cache.modified.tv_sec == info.st_mtim.tv_sec && cache.modified.tv_nsec == info.st_mtim.tv_nsec) {
+    return cache.script;
+  }
+  Script script = Read(path);
+  cache.device = info.st_dev;
+  cache.inode = info.st_ino;
+  cache.modified = info.st_mtim;
+  cache.valid = true;
+  cache.script = script;
+  return script;
+}
+
+Script Script::Read(const char* path) {
+  Script script;
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {

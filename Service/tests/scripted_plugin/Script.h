@@ -17,6 +17,7 @@ class Script {
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
 
  private:
+  static Script Read(const char* path);
   std::map<std::string, std::string> values_;
 };
 

@@ -126,7 +126,14 @@ unsigned char* GetScannerImageData(ScannerHandle handle, unsigned char* buffer) 
   const Script script = Script::Load();
   const long count = static_cast<long>(script.Int("width", 0)) * script.Int("height", 0);
   const int pixel = script.Int("pixel", 0x80);
-  for (long i = 0; i < count; ++i) buffer[i] = static_cast<unsigned char>(pixel + i % 7);
+  // A pattern of period 7 (pixel + i % 7), laid down by doubling copies.
+  long filled = std::min(count, 7L);
+  for (long i = 0; i < filled; ++i) buffer[i] = static_cast<unsigned char>(pixel + i);
+  while (filled < count) {
+    const long step = std::min(filled / 7 * 7, count - filled);
+    std::memcpy(buffer + filled, buffer, static_cast<std::size_t>(step));
+    filled += step;
+  }
   return buffer;
 }
 

@@ -53,7 +53,8 @@ fs::path FreshFolder(const std::string& stem) {
   return folder;
 }
 
-ServiceProcess::ServiceProcess(ServiceSetup setup) : environment_(std::move(setup.environment)) {
+ServiceProcess::ServiceProcess(ServiceSetup setup)
+    : environment_(std::move(setup.environment)), callLogWanted_(setup.callLog) {
   folder_ = FreshFolder("svc");
   socket_ = folder_ / "run" / "FPScanner";
   script_ = folder_ / "script";
@@ -97,7 +98,7 @@ bool ServiceProcess::Start() {
   std::vector<std::string> variables = environment_;
   variables.push_back("FPSCANNER_SOCKET=" + socket_.string());
   variables.push_back("SARN_SCRIPTED_PLUGIN=" + script_.string());
-  variables.push_back("SARN_SCRIPTED_PLUGIN_LOG=" + callLog_.string());
+  if (callLogWanted_) variables.push_back("SARN_SCRIPTED_PLUGIN_LOG=" + callLog_.string());
   variables.push_back("NOTIFY_SOCKET=" + notify_.string());
   variables.push_back("SARN_TEMP_DIR=" + temp_.string());
   for (char** entry = environ; *entry != nullptr; ++entry) variables.emplace_back(*entry);

@@ -21,6 +21,7 @@ struct ServiceSetup {
   bool pluginFolder = true;
   std::string script;                                      // the scripted plug-in's first script
   std::vector<std::string> environment;                    // extra NAME=value entries
+  bool callLog = true;                                     // the plug-in logs its calls
 };
 
 class ServiceProcess {
@@ -53,6 +54,7 @@ class ServiceProcess {
  private:
   std::filesystem::path folder_, socket_, script_, callLog_, notify_, temp_;
   std::vector<std::string> environment_;
+  bool callLogWanted_ = true;
   pid_t pid_ = -1;
   int notifyFd_ = -1;
 };

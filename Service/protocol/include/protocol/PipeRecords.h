@@ -26,6 +26,8 @@ struct ImageReply {
   void SetFailure(std::int32_t code);
   // After a completed send: only `status` keeps its value.
   void ClearAfterSend();
+  // Every field zero but `status`, which becomes `code`.
+  void Reset(std::int32_t code);
 };
 
 // The request of "SCNWRDATA" and the reply of "SCNRDDATA".
