@@ -1,12 +1,14 @@
-// Threads that each serve one connection: started on demand, reaped once finished, all joined at stop.
+// Threads that each serve one connection at a time. A finished thread waits for the next connection rather than
+// ending, so that a busy service does not start a thread per client; all are joined once at stop.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
 #include <functional>
-#include <list>
-#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace sarn::service {
 
@@ -14,20 +16,20 @@ class WorkerThreads {
  public:
   ~WorkerThreads() { JoinAll(); }
 
-  // Runs `body` on a new thread; false when the thread could not be started.
+  // Runs `body` on an idle thread, or on a new one; false when no thread could take it.
   bool Spawn(std::function<void()> body);
-  // Joins every thread, waiting for those still running.
+  // Lets every taken body finish, then ends and joins every thread.
   void JoinAll();
 
  private:
-  struct Worker {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-  void ReapFinished();
+  void Loop();
 
   std::mutex mutex_;
-  std::list<Worker> workers_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> work_;
+  std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
 };
 
 }  // namespace sarn::service
