@@ -28,7 +28,6 @@ bool PipeServer::Start(std::string& error) {
     return false;
   }
   Logger::Info("$WinService$ The named pipe created is... " + options_.location.path.string());
-  queue_.Start();
   acceptThread_ = std::thread([this] { AcceptLoop(); });
   return true;
 }

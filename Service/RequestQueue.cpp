@@ -8,54 +8,35 @@ RequestQueue::~RequestQueue() {
   }
 }
 
-void RequestQueue::Start() { runner_ = std::thread([this] { RunLoop(); }); }
-
 void RequestQueue::Push(QueuedRequest request) {
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_) return;  // the request's connection closes here
-    waiting_.push_back(std::move(request));
+  std::unique_lock lock(mutex_);
+  if (stopping_) return;  // the request's connection closes here
+  waiting_.push_back(std::move(request));
+  if (serving_) return;  // the serving thread takes it in its turn
+  serving_ = true;
+  while (!waiting_.empty() && !stopping_) {
+    QueuedRequest next = std::move(waiting_.front());
+    waiting_.pop_front();
+    lock.unlock();
+    run_(next);
+    next = QueuedRequest{};
+    lock.lock();
   }
-  changed_.notify_all();
+  serving_ = false;
+  lock.unlock();
+  idle_.notify_all();
 }
 
 void RequestQueue::RequestStop() {
   std::deque<QueuedRequest> dropped;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    dropped.swap(waiting_);
-  }
-  changed_.notify_all();
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  dropped.swap(waiting_);
 }
 
 bool RequestQueue::JoinFor(std::chrono::milliseconds bound) {
-  if (!runner_.joinable()) return true;
-  {
-    std::unique_lock lock(mutex_);
-    if (!changed_.wait_for(lock, bound, [this] { return runnerEnded_; })) return false;
-  }
-  runner_.join();
-  return true;
-}
-
-void RequestQueue::RunLoop() {
-  for (;;) {
-    QueuedRequest request;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-      if (stopping_) break;
-      request = std::move(waiting_.front());
-      waiting_.pop_front();
-    }
-    run_(request);
-  }
-  {
-    std::lock_guard lock(mutex_);
-    runnerEnded_ = true;
-  }
-  changed_.notify_all();
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, bound, [this] { return !serving_; });
 }
 
 }  // namespace sarn::service

@@ -1,5 +1,6 @@
-// The queue of commands that run one at a time: connections whose command block has been read, in the order
-// their blocks arrived, served by one runner thread.
+// The queue of commands that run one at a time: connections whose command block has been read, served in the
+// order their blocks arrived. There is no thread of its own: the connection thread that finds the queue idle
+// serves its request and every request that arrives meanwhile, so an idle service starts a command at once.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/pipe.h"
 #include "protocol/PipeWords.h"
@@ -27,24 +27,21 @@ class RequestQueue {
   explicit RequestQueue(Runner run) : run_(std::move(run)) {}
   ~RequestQueue();
 
-  void Start();
+  // Appends `request`. When no request is being served, serves the queue on the calling thread until it is empty.
   void Push(QueuedRequest request);
 
-  // Lets the runner finish its current request and serve no more; the waiting ones are dropped (closed).
+  // Lets the request being served finish and serves no more; the waiting ones are dropped (closed).
   void RequestStop();
-  // After RequestStop: waits up to `bound` for the runner to end, joining it when it has; true once joined.
+  // After RequestStop: waits up to `bound` until no request is being served; true once none is.
   bool JoinFor(std::chrono::milliseconds bound);
 
  private:
-  void RunLoop();
-
   Runner run_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable idle_;
   std::deque<QueuedRequest> waiting_;
+  bool serving_ = false;
   bool stopping_ = false;
-  bool runnerEnded_ = false;
-  std::thread runner_;
 };
 
 }  // namespace sarn::service
