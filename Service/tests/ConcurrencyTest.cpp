@@ -112,6 +112,21 @@ TEST_F(ConcurrencyTest, SilentClientHarmsNobody) {
   EXPECT_FALSE(silent.Receive().has_value());
 }
 
+TEST_F(ConcurrencyTest, PastTheLiveLimitTheNewestConnectionIsClosed) {
+  StartWithShortTimeout();
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < 255; ++i) {
+    silent.push_back(std::make_unique<RawClient>(Socket()));
+    ASSERT_TRUE(silent.back()->Connected());
+  }
+  ASSERT_TRUE(WaitUntil([&] {
+    return service_->LogText().find("too many live connections") != std::string::npos || !Ask(Socket(), "SCNISCON");
+  }));
+  EXPECT_FALSE(Ask(Socket(), "SCNISCON").has_value());
+  silent.clear();
+  EXPECT_TRUE(WaitUntil([&] { return Ask(Socket(), "SCNISCON").has_value(); }));
+}
+
 TEST_F(ConcurrencyTest, ClientGoneInItsCaptureLeavesTheNextOneServed) {
   StartReady("capture_ms=300\n");
   {

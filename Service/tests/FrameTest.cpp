@@ -129,6 +129,9 @@ TEST(SystemdManager, CreatesUnitsExclusivelyAndRunsTheControlProgramWithoutAShel
   EXPECT_EQ(error, EEXIST);
   EXPECT_EQ(std::filesystem::status(folder / "x.service").permissions() & std::filesystem::perms::all,
             std::filesystem::perms(0644));
+  std::filesystem::create_symlink(folder / "elsewhere", folder / "y.service");
+  EXPECT_FALSE(manager.CreateUnit("y.service", "text", error));
+  EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere"));
   EXPECT_EQ(manager.Control({"start", "a b;c"}), 3);
   std::ifstream in(folder / "args");
   std::string line;

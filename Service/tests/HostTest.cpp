@@ -105,6 +105,38 @@ TEST_F(HostTest, OnlyOneOfTwoPluginsBecomesActive) {
   EXPECT_EQ(Calls().Count("InitializeScanner"), 1);
 }
 
+// A second name for a library already loaded starts no second loader.
+TEST_F(HostTest, ALinkToALoadedLibraryStartsNoSecondLoader) {
+  ServiceSetup setup;
+  setup.script = kReadyScanner;
+  StartService(setup, false);
+  service_->Stop();
+  fs::create_symlink(service_->PluginFolder() / "libSarnScriptedPlugin.so",
+                     service_->PluginFolder() / "libSarnScriptedPlugin.so.again");
+  ASSERT_TRUE(service_->Start());
+  ASSERT_TRUE(service_->WaitForState(0));
+  ASSERT_TRUE(WaitUntil([this] {
+    return service_->LogText().find("the library is already loaded by another file") != std::string::npos;
+  }));
+  EXPECT_EQ(Calls().Count("CreateScannerInstance"), 1);
+}
+
+TEST_F(HostTest, PastThreeHundredFilesTheRestAreIgnored) {
+  ServiceSetup setup;
+  setup.plugins.clear();
+  StartService(setup, false);
+  service_->Stop();
+  for (int i = 0; i < 301; ++i) std::ofstream(service_->PluginFolder() / ("empty" + std::to_string(i) + ".so"));
+  ASSERT_TRUE(service_->Start());
+  ASSERT_TRUE(WaitUntil([this] {
+    return service_->LogText().find("more than 300 plug-in files") != std::string::npos;
+  }));
+  const std::string log = service_->LogText();
+  EXPECT_EQ(log.find("more than 300 plug-in files"), log.rfind("more than 300 plug-in files"));
+  EXPECT_EQ(log.find("empty99.so"), std::string::npos);  // the last by name is left out
+  EXPECT_EQ(service_->Status()->connectionState, kNoScanner);
+}
+
 TEST_F(HostTest, PluginWithoutOptionalExports) {
   ServiceSetup setup;
   setup.plugins = {"SarnScriptedPluginMinimal"};
