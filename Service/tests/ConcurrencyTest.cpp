@@ -84,6 +84,31 @@ TEST_F(ConcurrencyTest, StatusAndStopAreAnsweredDuringACapture) {
   EXPECT_GE(Calls().Count("StopScannerProcess"), 1);
 }
 
+// A stop the plug-in loses (it arrived in the window before the capture polls) is repeated until the capture
+// call returns.
+TEST_F(ConcurrencyTest, StopIsRepeatedUntilTheCaptureReturns) {
+  StartReady("capture_ms=60000\nstop_result=21\nstop_ignored=2\n");
+  auto capture = CaptureAsync(Socket());
+  ASSERT_TRUE(CaptureEntered(1));
+  const auto stop = Ask(Socket(), "SCNSTOPSCN");
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(std::string(stop->begin(), stop->end()), "SCNSTOPSCS");
+  ASSERT_EQ(capture.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(capture.get().status, kCaptureFailed);
+  EXPECT_GE(Calls().Count("StopScannerProcess"), 3);
+}
+
+// Unplugged during a capture: the capture ends with the plug-in's own result, and the removal is seen after.
+TEST_F(ConcurrencyTest, RemovalDuringACaptureIsNoticedAfterTheReply) {
+  StartReady("capture_ms=1500\n");
+  auto capture = CaptureAsync(Socket());
+  ASSERT_TRUE(CaptureEntered(1));
+  service_->SetScript(kReadyScanner + "capture_ms=1500\npresent=0\n");
+  EXPECT_EQ(capture.get().status, 0);
+  EXPECT_TRUE(service_->WaitForState(kNoScanner));
+  EXPECT_FALSE(Calls().Overlaps("IsScannerConnected", {"StartImageCaptureProcess"}));
+}
+
 // A write client that stalls after the acknowledgement holds the queue until its time-out; a stop meanwhile
 // finds no capture running, and the capture queued behind it runs afterwards.
 TEST_F(ConcurrencyTest, StalledClientIsCutAndAQueuedCaptureRunsLater) {

@@ -34,6 +34,7 @@ std::atomic<int> instanceCount{0};
 std::mutex captureMutex;
 std::condition_variable captureWake;
 bool stopRequested = false;
+int stopsThisCapture = 0;  // "stop_ignored" of them are lost, as a stop arriving before the capture polls
 
 int NumberOf(ScannerHandle handle) { return handle != nullptr ? static_cast<Instance*>(handle)->number : 0; }
 
@@ -85,12 +86,13 @@ int FinalizeScanner(ScannerHandle handle) { return ScriptedResult("finalize", 0,
 
 int StopScannerProcess(ScannerHandle handle) {
   CallScope scope("StopScannerProcess", handle);
+  const Script script = Script::Load();
   {
     std::lock_guard lock(captureMutex);
-    stopRequested = true;
+    if (++stopsThisCapture > script.Int("stop_ignored", 0)) stopRequested = true;
   }
   captureWake.notify_all();
-  return Script::Load().Int("stop", 0);
+  return script.Int("stop", 0);
 }
 
 #ifndef SCRIPTED_WITHOUT_OPTIONAL
@@ -99,6 +101,7 @@ int StartImageCaptureProcess(ScannerHandle handle) {
   const Script script = Script::Load();
   std::unique_lock lock(captureMutex);
   stopRequested = false;
+  stopsThisCapture = 0;
   const bool stopped = captureWake.wait_for(lock, std::chrono::milliseconds(script.Int("capture_ms", 0)),
                                             [] { return stopRequested; });
   return stopped ? script.Int("stop_result", 21) : script.Int("capture", 0);
