@@ -1,7 +1,32 @@
-#include "logging/Logger.h"
+// SarnSvc: the capture service program. "-i" installs it, "-u" removes it, anything else runs it.
+#include <signal.h>
 
-int main() {
-  sarn::logging::Logger::SetMask(9);
-  sarn::logging::Logger::Info("$WinService$ The capture service has nothing to serve yet");
+#include <string>
+#include <vector>
+
+#include "ServiceFrame.h"
+#include "logging/Logger.h"
+#include "platform/service.h"
+
+int main(int argc, char** argv) {
+  using namespace sarn;
+  // Before any thread starts, so that only the dispatcher takes the stop signals.
+  platform::service::BlockStopSignals();
+  signal(SIGPIPE, SIG_IGN);
+  logging::Logger::SetMask(9);
+  logging::Logger::Info("Main function started... ");
+  logging::Logger::Info("SetLog function in WinService class called...");
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  switch (service::ActionFor(arguments)) {
+    case service::ServiceAction::Install:
+      service::InstallService(*platform::service::DefaultServiceManager(), service::OwnProgramPath());
+      break;
+    case service::ServiceAction::Uninstall:
+      service::UninstallService(*platform::service::DefaultServiceManager());
+      break;
+    case service::ServiceAction::Run:
+      service::ProcessUserAction();
+      break;
+  }
   return 0;
 }

@@ -101,8 +101,10 @@ bool AppendLogLine(const LoggerFlavour& flavour, int level, std::string_view tex
   } else {
     base = platform::folders::SystemFolder();
   }
-  if (!platform::folders::EnsureFolder(LogFolder(flavour, base))) return false;
   const std::string line = ComposeLine(flavour, platform::clock::LocalNow(), level, text);
+  if (platform::files::AppendLine(LogFile(flavour, base), line)) return true;
+  // The folders are made only when a line could not be written, so that a removed folder comes back.
+  if (!platform::folders::EnsureFolder(LogFolder(flavour, base))) return false;
   return platform::files::AppendLine(LogFile(flavour, base), line);
 }
 
