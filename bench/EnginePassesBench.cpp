@@ -1,5 +1,5 @@
-// The engine's extraction passes on a 320 x 480 ridge image: windowed means at growing radii (the cost must not
-// grow with the radius) and each pass on its own.
+// The engine's extraction on seeded synthetic fingers of 320 x 480 and 500 x 500: the whole image entry point,
+// windowed means at growing radii (the cost must not grow with the radius) and the passes on their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,7 +16,10 @@
 #include "SkeletonRepair.h"
 #include "Smoothing.h"
 #include "Thinning.h"
-#include "fpgen/patterns.h"
+#include "engine/EngineLifecycle.h"
+#include "engine/EngineTemplate.h"
+#include "engine/EnhanceImage.h"
+#include "fpgen/fpgen.h"
 
 namespace {
 
@@ -35,13 +38,33 @@ struct BenchImage {
   RowView view() { return RowView{rows.data(), kWidth, kHeight}; }
 };
 
+std::vector<std::uint8_t> FingerPixels(int width, int height) {
+  const fpgen::Finger finger = fpgen::Finger::Make(7);
+  fpgen::ImpressionRequest request;
+  request.width = width;
+  request.height = height;
+  return finger.Render(request).value().image().pixels;
+}
+
 const std::vector<std::uint8_t>& RidgePixels() {
-  static const std::vector<std::uint8_t> pixels = [] {
-    const auto core = fpgen::patterns::Core(kWidth, kHeight, 160, 200, 9.0, 90.0);
-    return fpgen::patterns::AddNoise(fpgen::patterns::Blur(core, 0.8), 12.0, 7).pixels;
-  }();
+  static const std::vector<std::uint8_t> pixels = FingerPixels(kWidth, kHeight);
   return pixels;
 }
+
+void EnhanceSyntheticFinger(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const std::vector<std::uint8_t> finger = FingerPixels(width, height);
+  std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
+  EngineInit();
+  for (auto _ : state) {
+    std::vector<std::uint8_t> image = finger;
+    std::int32_t size = 0;
+    benchmark::DoNotOptimize(EngineEnhanceImage(width, height, image, 500, out, &size, nullptr));
+  }
+  EngineTerminate();
+}
+BENCHMARK(EnhanceSyntheticFinger)->Args({320, 480})->Args({500, 500})->Unit(benchmark::kMillisecond);
 
 void BoxMeanByRadius(benchmark::State& state) {
   BenchImage image(RidgePixels());
