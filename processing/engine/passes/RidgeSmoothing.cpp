@@ -5,7 +5,7 @@
 
 #include "ForegroundMask.h"
 #include "OrientationEstimator.h"
-#include "ScratchImage.h"
+#include "OrientedSmoother.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
 #include "WindowSums.h"
@@ -32,12 +32,11 @@ std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int rad
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
     const std::vector<OrientationEstimate> estimates = EstimateFromImage(s, radius);
-    ScratchImage before(s);
+    const OrientedSmoother before(s);
     for (int y = 0; y < s.height; ++y) {
-      for (int x = 0; x < s.width; ++x) {
-        const int code = estimates[static_cast<std::size_t>(y) * s.width + x].code;
-        s(x, y) = static_cast<std::uint8_t>(SmoothAlongOrientation(before.view(), x, y, code));
-      }
+      const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
+      std::uint8_t* out = s.rows[y];
+      for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, rowEstimates[x].code));
     }
   }
 }
@@ -78,13 +77,13 @@ void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a,
 void EngineLevelSmooth(const RowView& s, const RowView& b, const RowView& a) {
   for (;;) {
     bool anyLevel = false;
-    ScratchImage before(s);
+    const OrientedSmoother before(s);
     for (int y = 0; y < s.height; ++y) {
       for (int x = 0; x < s.width; ++x) {
         const int level = a(x, y) & kLevelBits;
         if (level == 0) continue;
         anyLevel = true;
-        s(x, y) = static_cast<std::uint8_t>(SmoothAlongOrientation(before.view(), x, y, b(x, y) & 0x7F));
+        s(x, y) = static_cast<std::uint8_t>(before.At(x, y, b(x, y) & 0x7F));
         a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | (level - 1));
       }
     }

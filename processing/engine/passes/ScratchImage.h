@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -17,9 +18,7 @@ class ScratchImage {
       : width_(source.width),
         height_(source.height),
         pixels_(MakeScratch<std::uint8_t>(static_cast<std::size_t>(source.width) * source.height)) {
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) pixels_[Index(x, y)] = source(x, y);
-    }
+    for (int y = 0; y < height_; ++y) std::memcpy(pixels_.get() + Index(0, y), source.rows[y], static_cast<std::size_t>(width_));
     rows_.resize(static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) rows_[y] = pixels_.get() + Index(0, y);
   }
@@ -28,6 +27,8 @@ class ScratchImage {
 
   std::uint8_t operator()(int x, int y) const { return pixels_[Index(x, y)]; }
   RowView view() const { return RowView{rows_.data(), width_, height_}; }
+  // The copy's rows lie one after the other, `width` bytes apart.
+  const std::uint8_t* data() const { return pixels_.get(); }
 
  private:
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }

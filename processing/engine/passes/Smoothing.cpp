@@ -5,6 +5,7 @@
 
 #include "OrientationEstimator.h"
 #include "OrientedKernelTable.h"
+#include "OrientedSmoother.h"
 #include "ScratchImage.h"
 #include "WindowSums.h"
 
@@ -87,11 +88,11 @@ int SmoothAlongOrientation(const RowView& g, int x, int y, int code) {
 }
 
 void EngineOrientedSmooth(const RowView& s, const RowView& b) {
-  ScratchImage before(s);
+  const OrientedSmoother before(s);
   for (int y = 0; y < s.height; ++y) {
-    for (int x = 0; x < s.width; ++x) {
-      s(x, y) = static_cast<std::uint8_t>(SmoothAlongOrientation(before.view(), x, y, b(x, y) & 0x7F));
-    }
+    std::uint8_t* out = s.rows[y];
+    const std::uint8_t* codes = b.rows[y];
+    for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, codes[x] & 0x7F));
   }
 }
 
