@@ -20,29 +20,54 @@ using WindowValues = std::array<std::int64_t, N>;
 // window's positions inside the area and count is their number. valueAt returns WindowValues<N>; it is called
 // once per position, and the values of the rows inside the window are kept in a ring until they leave it, so
 // valueAt must not depend on what visit writes.
+namespace window_detail {
+
+// Adds one row of values to the column sums, or takes it out again: flat loops the compiler can vectorise.
+inline void AddRow(std::int64_t* column, const std::int64_t* values, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) column[i] += values[i];
+}
+inline void SubtractRow(std::int64_t* column, const std::int64_t* values, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) column[i] -= values[i];
+}
+
+}  // namespace window_detail
+
 template <std::size_t N, typename ValueAt, typename Visit>
 void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit visit) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
   const std::size_t w = static_cast<std::size_t>(width);
-  std::vector<WindowValues<N>> column(w, WindowValues<N>{});
-  std::vector<WindowValues<N>> prefix(w + 1, WindowValues<N>{});
+  const std::size_t rowValues = w * N;  // every array holds N values per position, side by side
+  // Column sums, and their prefix sums along the row: prefix at x holds the columns left of x.
+  std::vector<std::int64_t> column(rowValues, 0);
+  std::vector<std::int64_t> prefix(rowValues + N, 0);
   // The values of the rows inside the window: row y sits in slot y mod ringRows.
   const int ringRows = std::min(height, 2 * r + 2);
-  std::vector<WindowValues<N>> ring(static_cast<std::size_t>(ringRows) * w);
+  std::vector<std::int64_t> ring(static_cast<std::size_t>(ringRows) * rowValues);
+  auto slotOf = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowValues]; };
 
   auto enterRow = [&](int y) {
-    WindowValues<N>* slot = &ring[static_cast<std::size_t>(y % ringRows) * w];
+    std::int64_t* slot = slotOf(y);
     for (int x = 0; x < width; ++x) {
-      slot[x] = valueAt(x, y);
-      for (std::size_t c = 0; c < N; ++c) column[static_cast<std::size_t>(x)][c] += slot[x][c];
+      const WindowValues<N> values = valueAt(x, y);
+      std::copy(values.begin(), values.end(), slot + static_cast<std::size_t>(x) * N);
     }
+    window_detail::AddRow(column.data(), slot, rowValues);
   };
-  auto leaveRow = [&](int y) {
-    const WindowValues<N>* slot = &ring[static_cast<std::size_t>(y % ringRows) * w];
-    for (int x = 0; x < width; ++x) {
-      for (std::size_t c = 0; c < N; ++c) column[static_cast<std::size_t>(x)][c] -= slot[x][c];
-    }
+  auto leaveRow = [&](int y) { window_detail::SubtractRow(column.data(), slotOf(y), rowValues); };
+  // The sum over columns x0..x1 of the rows held.
+  auto spanSum = [&](int x0, int x1) {
+    WindowValues<N> sum;
+    const std::int64_t* right = &prefix[(static_cast<std::size_t>(x1) + 1) * N];
+    const std::int64_t* left = &prefix[static_cast<std::size_t>(x0) * N];
+    for (std::size_t c = 0; c < N; ++c) sum[c] = right[c] - left[c];
+    return sum;
+  };
+  // A position whose window the left or right border clips.
+  auto visitClipped = [&](int x, int y, std::int64_t rowsIn) {
+    const int x0 = std::max(0, x - r);
+    const int x1 = std::min(width - 1, x + r);
+    visit(x, y, spanSum(x0, x1), rowsIn * (x1 - x0 + 1));
   };
 
   int top = 0;       // first row held in the column sums
@@ -53,22 +78,15 @@ void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit 
     while (top < wantTop) leaveRow(top++);
     while (bottom < wantBottom) enterRow(++bottom);
 
-    for (int x = 0; x < width; ++x) {
-      for (std::size_t c = 0; c < N; ++c) {
-        prefix[static_cast<std::size_t>(x) + 1][c] = prefix[static_cast<std::size_t>(x)][c] +
-                                                     column[static_cast<std::size_t>(x)][c];
-      }
-    }
+    for (std::size_t i = 0; i < rowValues; ++i) prefix[i + N] = prefix[i] + column[i];
     const std::int64_t rowsIn = wantBottom - wantTop + 1;
-    for (int x = 0; x < width; ++x) {
-      const int x0 = std::max(0, x - r);
-      const int x1 = std::min(width - 1, x + r);
-      WindowValues<N> sum;
-      for (std::size_t c = 0; c < N; ++c) {
-        sum[c] = prefix[static_cast<std::size_t>(x1) + 1][c] - prefix[static_cast<std::size_t>(x0)][c];
-      }
-      visit(x, y, sum, rowsIn * (x1 - x0 + 1));
-    }
+    // Windows that reach neither side border (none when the image is narrower than the window).
+    const int innerBegin = std::min(r, width);
+    const int innerEnd = std::max(innerBegin, width - r);
+    const std::int64_t innerCount = rowsIn * (2 * static_cast<std::int64_t>(r) + 1);
+    for (int x = 0; x < innerBegin; ++x) visitClipped(x, y, rowsIn);
+    for (int x = innerBegin; x < innerEnd; ++x) visit(x, y, spanSum(x - r, x + r), innerCount);
+    for (int x = innerEnd; x < width; ++x) visitClipped(x, y, rowsIn);
   }
 }
 
