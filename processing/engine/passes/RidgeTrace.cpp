@@ -1,5 +1,8 @@
 #include "RidgeTrace.h"
 
+#include <array>
+#include <cstdint>
+
 namespace sarn::engine {
 namespace {
 
@@ -13,17 +16,34 @@ bool InsideTraceBounds(const RowView& a, EnginePoint p) {
   return p.x >= 1 && p.y >= 1 && p.x <= a.width - 2 && p.y <= a.height - 2;
 }
 
+// For every ring of neighbours (bit k for kRing[k]), the number of places where a background neighbour is
+// followed clockwise by a ridge one.
+constexpr std::array<std::uint8_t, 256> RingChanges() {
+  std::array<std::uint8_t, 256> changes{};
+  for (int ring = 0; ring < 256; ++ring) {
+    int count = 0;
+    for (int k = 0; k < 8; ++k) {
+      if (((ring >> k) & 1) == 0 && ((ring >> ((k + 1) % 8)) & 1) == 1) ++count;
+    }
+    changes[ring] = static_cast<std::uint8_t>(count);
+  }
+  return changes;
+}
+
 }  // namespace
 
 int EngineCrossingNumber(const RowView& a, int y, int x) {
   if (!IsRidge(a, x, y)) return -1;
-  int changes = 0;
+  static constexpr std::array<std::uint8_t, 256> kChanges = RingChanges();
+  const bool inside = x >= 1 && y >= 1 && x <= a.width - 2 && y <= a.height - 2;
+  int ring = 0;
   for (int k = 0; k < 8; ++k) {
-    const EnginePoint& here = kRing[k];
-    const EnginePoint& next = kRing[(k + 1) % 8];
-    if (!IsRidge(a, x + here.x, y + here.y) && IsRidge(a, x + next.x, y + next.y)) ++changes;
+    const int nx = x + kRing[k].x;
+    const int ny = y + kRing[k].y;
+    const bool ridge = inside ? a.rows[ny][nx] == kSkeletonRidge : IsRidge(a, nx, ny);
+    ring |= (ridge ? 1 : 0) << k;
   }
-  return changes;
+  return kChanges[ring];
 }
 
 EnginePoint NextRidgeStep(const RowView& a, EnginePoint at) {

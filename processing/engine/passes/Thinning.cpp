@@ -1,5 +1,6 @@
 #include "Thinning.h"
 
+#include <cstring>
 #include <vector>
 
 namespace sarn::engine {
@@ -8,14 +9,8 @@ namespace {
 constexpr std::uint8_t kRidge = 0;
 constexpr std::uint8_t kValley = 255;
 
-struct Offset {
-  int dx;
-  int dy;
-};
-
-// Neighbours clockwise (y down) from north; the second sub-iteration starts from south.
-constexpr Offset kClockwiseFromNorth[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
-
+// A neighbourhood is an 8-bit ring, bit k for neighbour k clockwise (y down) from north: N, NE, E, SE, S, SW,
+// W, NW. The second sub-iteration reads the ring from south.
 int Bit(int n, int k) { return (n >> (k % 8)) & 1; }
 
 std::uint8_t ThinningEntry(int n) {
@@ -34,13 +29,19 @@ std::uint8_t ThinningEntry(int n) {
   return 0;
 }
 
-int NeighbourIndex(const std::vector<std::uint8_t>& before, int width, int x, int y, int firstNeighbour) {
-  int index = 0;
-  for (int k = 0; k < 8; ++k) {
-    const Offset& o = kClockwiseFromNorth[(k + firstNeighbour) % 8];
-    if (before[static_cast<std::size_t>(y + o.dy) * width + (x + o.dx)] == kRidge) index |= 1 << k;
-  }
-  return index;
+// The ring read from north: bit k set where neighbour k is ridge, from three rows of the copy.
+int NeighbourBits(const std::uint8_t* above, const std::uint8_t* here, const std::uint8_t* below, int x) {
+  int bits = 0;
+  const std::uint8_t ring[8] = {above[x],     above[x + 1], here[x + 1], below[x + 1],
+                                below[x],     below[x - 1], here[x - 1], above[x - 1]};
+  for (int k = 0; k < 8; ++k) bits |= (ring[k] == kRidge ? 1 : 0) << k;
+  return bits;
+}
+
+// The table index of a neighbourhood when the ring is read from neighbour `firstNeighbour` on: the bits turned
+// by that many places.
+int RotatedIndex(int bits, int firstNeighbour) {
+  return ((bits >> firstNeighbour) | (bits << (8 - firstNeighbour))) & 0xFF;
 }
 
 }  // namespace
@@ -62,21 +63,23 @@ int EngineThin(const RowView& a, int iterationLimit) {
   // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours.
   std::vector<std::uint8_t> examined[2] = {std::vector<std::uint8_t>(a.height, 0),
                                            std::vector<std::uint8_t>(a.height, 0)};
-  std::vector<std::uint8_t> before(static_cast<std::size_t>(a.width) * a.height);
+  const std::size_t width = static_cast<std::size_t>(a.width);
+  std::vector<std::uint8_t> before(width * a.height);
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;
     for (int sub = 0; sub < 2; ++sub) {
-      for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) before[static_cast<std::size_t>(y) * a.width + x] = a(x, y);
+      for (int y = 0; y < a.height; ++y) std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width);
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
         examined[sub][y] = 1;
         bool deletedInRow = false;
+        const std::uint8_t* here = &before[static_cast<std::size_t>(y) * width];
         for (int x = 1; x <= a.width - 2; ++x) {
-          if (before[static_cast<std::size_t>(y) * a.width + x] != kRidge) continue;
-          if (table[NeighbourIndex(before, a.width, x, y, sub == 0 ? 0 : 4)] == 0) continue;
-          a(x, y) = kValley;
+          if (here[x] != kRidge) continue;
+          const int bits = NeighbourBits(here - width, here, here + width, x);
+          if (table[sub == 0 ? bits : RotatedIndex(bits, 4)] == 0) continue;
+          a.rows[y][x] = kValley;
           deletedInRow = true;
           ++deletedThisIteration;
         }
