@@ -34,6 +34,9 @@ OrientationEstimate EstimateOrientation(const DirectionSums& weighted, std::int6
 // The four differences of pixel (x, y) of g; pixels on the image border contribute nothing.
 DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared);
 
+// PixelDirectionDifferences of every pixel of row y, pixel x at values[4x .. 4x + 3].
+void RowDirectionDifferences(const RowView& g, int y, bool squared, std::int64_t* values);
+
 // The definitions sit here so that the per-pixel loops of the windowed passes inline them.
 namespace estimator_detail {
 
@@ -59,6 +62,25 @@ inline constexpr DirectionPair kPairs[] = {
 inline std::int64_t Difference(int a, int b, bool squared) {
   const std::int64_t d = a - b;
   return squared ? d * d : std::llabs(d);
+}
+
+// The differences of the pixels of a row strictly inside the image, read through the rows above and below.
+template <bool kSquared>
+void InteriorRowDifferences(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, int width,
+                            std::int64_t* values) {
+  // A byte difference, squared or not, fits an int (at most 255^2).
+  auto diff = [](int a, int b) {
+    const int d = a - b;
+    return kSquared ? d * d : (d < 0 ? -d : d);
+  };
+  for (int x = 1; x < width - 1; ++x) {
+    const int c = mid[x];
+    std::int64_t* v = values + static_cast<std::size_t>(x) * 4;
+    v[0] = diff(c, mid[x - 1]) + diff(c, mid[x + 1]);
+    v[1] = diff(c, up[x - 1]) + diff(c, down[x + 1]);
+    v[2] = diff(c, up[x]) + diff(c, down[x]);
+    v[3] = diff(c, up[x + 1]) + diff(c, down[x - 1]);
+  }
 }
 
 // Truncating division. The estimator's operands nearly always fit in 32 bits (absolute differences over a
@@ -126,6 +148,24 @@ inline DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, b
       Difference(c, g(x, y - 1), squared) + Difference(c, g(x, y + 1), squared),
       Difference(c, g(x + 1, y - 1), squared) + Difference(c, g(x - 1, y + 1), squared),
   };
+}
+
+inline void RowDirectionDifferences(const RowView& g, int y, bool squared, std::int64_t* values) {
+  const std::size_t count = static_cast<std::size_t>(g.width) * 4;
+  if (y < 1 || y > g.height - 2 || g.width < 3) {
+    std::fill(values, values + count, 0);
+    return;
+  }
+  std::fill(values, values + 4, 0);
+  std::fill(values + count - 4, values + count, 0);
+  const std::uint8_t* up = g.rows[y - 1];
+  const std::uint8_t* mid = g.rows[y];
+  const std::uint8_t* down = g.rows[y + 1];
+  if (squared) {
+    estimator_detail::InteriorRowDifferences<true>(up, mid, down, g.width, values);
+  } else {
+    estimator_detail::InteriorRowDifferences<false>(up, mid, down, g.width, values);
+  }
 }
 
 }  // namespace sarn::engine

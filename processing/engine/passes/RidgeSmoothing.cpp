@@ -18,9 +18,9 @@ constexpr int kSingularKeepRadius = 16;
 // The code and weakness of every pixel, estimated from the image itself.
 std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
   std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
-  ForEachWindowSum<4>(
+  ForEachWindowSumOfRows<4>(
       image.width, image.height, radius,
-      [&](int x, int y) { return PixelDirectionDifferences(image, x, y, false); },
+      [&](int y, std::int64_t* values) { RowDirectionDifferences(image, y, false, values); },
       [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
         estimates[static_cast<std::size_t>(y) * image.width + x] = EstimateOrientation(WeightDirectionSums(sums, false));
       });

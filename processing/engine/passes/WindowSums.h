@@ -16,10 +16,6 @@ namespace sarn::engine {
 template <std::size_t N>
 using WindowValues = std::array<std::int64_t, N>;
 
-// Calls visit(x, y, sums, count) for every position in row order, where sums adds valueAt(x', y') over the
-// window's positions inside the area and count is their number. valueAt returns WindowValues<N>; it is called
-// once per position, and the values of the rows inside the window are kept in a ring until they leave it, so
-// valueAt must not depend on what visit writes.
 namespace window_detail {
 
 // Adds one row of values to the column sums, or takes it out again: flat loops the compiler can vectorise.
@@ -32,12 +28,15 @@ inline void SubtractRow(std::int64_t* column, const std::int64_t* values, std::s
 
 }  // namespace window_detail
 
-template <std::size_t N, typename ValueAt, typename Visit>
-void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit visit) {
+// Calls visit(x, y, sums, count) for every position in row order, where sums adds the values of the window's
+// positions inside the area and count is their number. fillRow(y, values) writes the N values of every position
+// of row y, position x at values[x * N .. x * N + N - 1]; it is called once per row, and the rows inside the
+// window are kept in a ring until they leave it, so fillRow must not depend on what visit writes.
+template <std::size_t N, typename FillRow, typename Visit>
+void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, Visit visit) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
-  const std::size_t w = static_cast<std::size_t>(width);
-  const std::size_t rowValues = w * N;  // every array holds N values per position, side by side
+  const std::size_t rowValues = static_cast<std::size_t>(width) * N;  // N values per position, side by side
   // Column sums, and their prefix sums along the row: prefix at x holds the columns left of x.
   std::vector<std::int64_t> column(rowValues, 0);
   std::vector<std::int64_t> prefix(rowValues + N, 0);
@@ -48,10 +47,7 @@ void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit 
 
   auto enterRow = [&](int y) {
     std::int64_t* slot = slotOf(y);
-    for (int x = 0; x < width; ++x) {
-      const WindowValues<N> values = valueAt(x, y);
-      std::copy(values.begin(), values.end(), slot + static_cast<std::size_t>(x) * N);
-    }
+    fillRow(y, slot);
     window_detail::AddRow(column.data(), slot, rowValues);
   };
   auto leaveRow = [&](int y) { window_detail::SubtractRow(column.data(), slotOf(y), rowValues); };
@@ -88,6 +84,19 @@ void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit 
     for (int x = innerBegin; x < innerEnd; ++x) visit(x, y, spanSum(x - r, x + r), innerCount);
     for (int x = innerEnd; x < width; ++x) visitClipped(x, y, rowsIn);
   }
+}
+
+// The same with the values given per position: valueAt(x, y) returns WindowValues<N> and is called once per
+// position, under the same rule as fillRow.
+template <std::size_t N, typename ValueAt, typename Visit>
+void ForEachWindowSum(int width, int height, int radius, ValueAt valueAt, Visit visit) {
+  auto fillRow = [&](int y, std::int64_t* values) {
+    for (int x = 0; x < width; ++x) {
+      const WindowValues<N> v = valueAt(x, y);
+      std::copy(v.begin(), v.end(), values + static_cast<std::size_t>(x) * N);
+    }
+  };
+  ForEachWindowSumOfRows<N>(width, height, radius, fillRow, visit);
 }
 
 }  // namespace sarn::engine
