@@ -19,8 +19,9 @@ constexpr int kMajoritySum = 1152;  // fewer than 5 valley pixels
 // Local means of an image over one window radius, all taken before anything is written.
 std::vector<int> LocalMeans(const RowView& image, int radius) {
   std::vector<int> means(static_cast<std::size_t>(image.width) * image.height);
-  ForEachWindowSum<1>(
-      image.width, image.height, radius, [&](int x, int y) { return WindowValues<1>{image(x, y)}; },
+  ForEachWindowSumOfRows<1>(
+      image.width, image.height, radius,
+      [&](int y, std::int64_t* values) { WidenRow(image.rows[y], image.width, values); },
       [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
         means[static_cast<std::size_t>(y) * image.width + x] = static_cast<int>(sum[0] / count);
       });

@@ -13,8 +13,10 @@ namespace sarn::engine {
 
 void EngineBoxMean(const RowView& image, int radius) {
   ScratchImage before(image);
-  ForEachWindowSum<1>(
-      image.width, image.height, radius, [&](int x, int y) { return WindowValues<1>{before(x, y)}; },
+  const RowView copy = before.view();
+  ForEachWindowSumOfRows<1>(
+      image.width, image.height, radius,
+      [&](int y, std::int64_t* values) { WidenRow(copy.rows[y], image.width, values); },
       [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
         image(x, y) = static_cast<std::uint8_t>(sum[0] / count);
       });
@@ -24,9 +26,14 @@ void EngineBoxSmooth3(const RowView& image) { EngineBoxMean(image, 1); }
 
 void EngineNormalizeContrast(const RowView& s, const RowView& a, int radius) {
   ScratchImage mean(a);
-  ForEachWindowSum<1>(
+  const RowView means = mean.view();
+  ForEachWindowSumOfRows<1>(
       a.width, a.height, radius,
-      [&](int x, int y) { return WindowValues<1>{std::abs(mean(x, y) - s(x, y))}; },
+      [&](int y, std::int64_t* values) {
+        const std::uint8_t* m = means.rows[y];
+        const std::uint8_t* v = s.rows[y];
+        for (int x = 0; x < a.width; ++x) values[x] = std::abs(m[x] - v[x]);
+      },
       [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
         const int dev = static_cast<std::uint8_t>(sum[0] / count);
         const int m = mean(x, y);

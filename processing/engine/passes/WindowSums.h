@@ -86,6 +86,11 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   }
 }
 
+// Row values for a window over one byte per position.
+inline void WidenRow(const std::uint8_t* row, int width, std::int64_t* values) {
+  for (int x = 0; x < width; ++x) values[x] = row[x];
+}
+
 // The same with the values given per position: valueAt(x, y) returns WindowValues<N> and is called once per
 // position, under the same rule as fillRow.
 template <std::size_t N, typename ValueAt, typename Visit>
