@@ -26,6 +26,16 @@ inline void SubtractRow(std::int64_t* column, const std::int64_t* values, std::s
   for (std::size_t i = 0; i < n; ++i) column[i] -= values[i];
 }
 
+// Adds the entering row and takes out the leaving one, and runs the prefix sums over the new column sums.
+template <std::size_t N>
+void SlideAndPrefix(std::int64_t* column, std::int64_t* prefix, const std::int64_t* entering,
+                    const std::int64_t* leaving, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    column[i] += entering[i] - leaving[i];
+    prefix[i + N] = prefix[i] + column[i];
+  }
+}
+
 }  // namespace window_detail
 
 // Calls visit(x, y, sums, count) for every position in row order, where sums adds the values of the window's
@@ -71,10 +81,18 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   for (int y = 0; y < height; ++y) {
     const int wantTop = std::max(0, y - r);
     const int wantBottom = std::min(height - 1, y + r);
-    while (top < wantTop) leaveRow(top++);
-    while (bottom < wantBottom) enterRow(++bottom);
-
-    for (std::size_t i = 0; i < rowValues; ++i) prefix[i + N] = prefix[i] + column[i];
+    if (top + 1 == wantTop && bottom + 1 == wantBottom) {
+      // Away from the top and bottom one row leaves and one enters (a window of 2r + 1 rows leaves them in
+      // different slots): one pass over the columns updates them and their prefix sums.
+      const std::int64_t* leaving = slotOf(top++);
+      std::int64_t* entering = slotOf(++bottom);
+      fillRow(bottom, entering);
+      window_detail::SlideAndPrefix<N>(column.data(), prefix.data(), entering, leaving, rowValues);
+    } else {
+      while (top < wantTop) leaveRow(top++);
+      while (bottom < wantBottom) enterRow(++bottom);
+      for (std::size_t i = 0; i < rowValues; ++i) prefix[i + N] = prefix[i] + column[i];
+    }
     const std::int64_t rowsIn = wantBottom - wantTop + 1;
     // Windows that reach neither side border (none when the image is narrower than the window).
     const int innerBegin = std::min(r, width);
