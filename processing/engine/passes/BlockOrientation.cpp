@@ -11,19 +11,21 @@ namespace {
 constexpr std::int64_t kBlockFlatScale = 512;
 constexpr int kMinClearNeighbours = 5;
 
-// e0..e3 added over the interior pixels of every block.
+// e0..e3 added over the interior pixels of every block, the differences taken a row at a time.
 std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, int rows) {
   std::vector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
+  std::vector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
   for (int by = 0; by < rows; ++by) {
     const int y0 = std::max(1, by * kEngineBlockSide);
     const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
-    for (int bx = 0; bx < cols; ++bx) {
-      const int x0 = std::max(1, bx * kEngineBlockSide);
-      const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
-      DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
-      for (int y = y0; y <= y1; ++y) {
+    for (int y = y0; y <= y1; ++y) {
+      RowDirectionDifferences(grey, y, false, row.data());
+      for (int bx = 0; bx < cols; ++bx) {
+        const int x0 = std::max(1, bx * kEngineBlockSide);
+        const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
+        DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
         for (int x = x0; x <= x1; ++x) {
-          const DirectionSums e = PixelDirectionDifferences(grey, x, y, false);
+          const std::int64_t* e = &row[static_cast<std::size_t>(x) * 4];
           for (int k = 0; k < 4; ++k) block[k] += e[k];
         }
       }
