@@ -28,10 +28,13 @@ std::vector<int> LocalMeans(const RowView& image, int radius) {
   return means;
 }
 
+// The 3 x 3 sum around an interior pixel.
 int NeighbourhoodSum(const RowView& a, int x, int y) {
   int sum = 0;
-  for (int ny = y - 1; ny <= y + 1; ++ny)
-    for (int nx = x - 1; nx <= x + 1; ++nx) sum += a(nx, ny);
+  for (int ny = y - 1; ny <= y + 1; ++ny) {
+    const std::uint8_t* row = a.rows[ny] + x;
+    sum += row[-1] + row[0] + row[1];
+  }
   return sum;
 }
 
@@ -101,11 +104,15 @@ const std::array<int, 120>& EdgeDensityFactor() {
 void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
   ScratchImage before(a);
   const RowView binary = before.view();
-  ForEachWindowSum<2>(
+  const std::array<int, 120>& factor = EdgeDensityFactor();
+  ForEachWindowSumOfRows<2>(
       a.width, a.height, radius,
-      [&](int x, int y) {
-        const bool counted = IsCountedInterior(b, x, y);
-        return WindowValues<2>{counted ? 1 : 0, counted && IsEdge(binary, x, y) ? 1 : 0};
+      [&](int y, std::int64_t* values) {
+        for (int x = 0; x < a.width; ++x) {
+          const bool counted = IsCountedInterior(b, x, y);
+          values[2 * x] = counted ? 1 : 0;
+          values[2 * x + 1] = counted && IsEdge(binary, x, y) ? 1 : 0;
+        }
       },
       [&](int x, int y, const WindowValues<2>& sums, std::int64_t) {
         if (sums[0] == 0) {
@@ -114,7 +121,7 @@ void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
         }
         const std::int64_t v = sums[1] * 255 / sums[0];
         const int code = b(x, y) & 0x7F;
-        a(x, y) = static_cast<std::uint8_t>(code < 120 ? v * EdgeDensityFactor()[code] / 100 : v);
+        a(x, y) = static_cast<std::uint8_t>(code < 120 ? v * factor[code] / 100 : v);
       });
 }
 
