@@ -31,6 +31,9 @@ DirectionSums WeightDirectionSums(const DirectionSums& sums, bool squared, std::
 // weighted sum does not exceed it; the code stays.
 OrientationEstimate EstimateOrientation(const DirectionSums& weighted, std::int64_t flatThreshold = -1);
 
+// The code alone of EstimateOrientation (its weakness left at 255), for passes that use nothing else.
+OrientationEstimate EstimateOrientationCode(const DirectionSums& weighted);
+
 // The four differences of pixel (x, y) of g; pixels on the image border contribute nothing.
 DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared);
 
@@ -104,8 +107,10 @@ inline DirectionSums WeightDirectionSums(const DirectionSums& s, bool squared, s
           s[3] * kDiagonalWeightPercent / (count * 100)};
 }
 
-inline OrientationEstimate EstimateOrientation(const DirectionSums& d, std::int64_t flatThreshold) {
-  using namespace estimator_detail;
+namespace estimator_detail {
+
+template <bool kWithWeakness>
+OrientationEstimate Estimate(const DirectionSums& d, std::int64_t flatThreshold) {
   const std::int64_t largest = *std::max_element(d.begin(), d.end());
   const DirectionPair* chosen = &kPairs[0];
   std::int64_t smallest = d[chosen->lower] + d[chosen->upper];
@@ -128,6 +133,7 @@ inline OrientationEstimate EstimateOrientation(const DirectionSums& d, std::int6
   const std::int64_t delta = Quotient(((u - l) + 3 * (bu - bl)) * 15, den);
   estimate.code = static_cast<int>(chosen->code + delta);
   if (estimate.code == kCodeSpan) estimate.code = 0;
+  if constexpr (!kWithWeakness) return estimate;
 
   const std::int64_t lo = u < l ? u : l;
   const std::int64_t hi = u < l ? bl : bu;
@@ -136,6 +142,16 @@ inline OrientationEstimate EstimateOrientation(const DirectionSums& d, std::int6
   estimate.weakness = hi + t == 0 ? kNoOrientationWeakness : static_cast<int>(Quotient(loShrunk * 255, hi + t));
   if (flatThreshold >= 0 && largest <= flatThreshold) estimate.weakness = kNoOrientationWeakness;
   return estimate;
+}
+
+}  // namespace estimator_detail
+
+inline OrientationEstimate EstimateOrientation(const DirectionSums& d, std::int64_t flatThreshold) {
+  return estimator_detail::Estimate<true>(d, flatThreshold);
+}
+
+inline OrientationEstimate EstimateOrientationCode(const DirectionSums& d) {
+  return estimator_detail::Estimate<false>(d, -1);
 }
 
 inline DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared) {

@@ -15,14 +15,17 @@ namespace {
 
 constexpr int kSingularKeepRadius = 16;
 
-// The code and weakness of every pixel, estimated from the image itself.
+// The code of every pixel, and its weakness where asked for, estimated from the image itself.
+template <bool kWithWeakness>
 std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
   std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
   ForEachWindowSumOfRows<4>(
       image.width, image.height, radius,
       [&](int y, std::int64_t* values) { RowDirectionDifferences(image, y, false, values); },
       [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
-        estimates[static_cast<std::size_t>(y) * image.width + x] = EstimateOrientation(WeightDirectionSums(sums, false));
+        estimates[static_cast<std::size_t>(y) * image.width + x] =
+            kWithWeakness ? EstimateOrientation(WeightDirectionSums(sums, false))
+                          : EstimateOrientationCode(WeightDirectionSums(sums, false));
       });
   return estimates;
 }
@@ -31,7 +34,7 @@ std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int rad
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
-    const std::vector<OrientationEstimate> estimates = EstimateFromImage(s, radius);
+    const std::vector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
     const OrientedSmoother before(s);
     for (int y = 0; y < s.height; ++y) {
       const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
@@ -59,7 +62,7 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
 
 void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
-  const std::vector<OrientationEstimate> estimates = EstimateFromImage(s, settings.radius);
+  const std::vector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
   for (int y = 0; y < s.height; ++y) {
     for (int x = 0; x < s.width; ++x) {
       const OrientationEstimate& e = estimates[static_cast<std::size_t>(y) * s.width + x];
