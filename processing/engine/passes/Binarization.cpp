@@ -19,9 +19,9 @@ constexpr int kMajoritySum = 1152;  // fewer than 5 valley pixels
 // Local means of an image over one window radius, all taken before anything is written.
 std::vector<int> LocalMeans(const RowView& image, int radius) {
   std::vector<int> means(static_cast<std::size_t>(image.width) * image.height);
-  ForEachWindowSumOfRows<1>(
-      image.width, image.height, radius,
-      [&](int y, std::int64_t* values) { WidenRow(image.rows[y], image.width, values); },
+  ForEachWindowSumOfSmallRows<1>(
+      image.width, image.height, radius, 255,
+      [&](int y, auto* values) { WidenRow(image.rows[y], image.width, values); },
       [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
         means[static_cast<std::size_t>(y) * image.width + x] = static_cast<int>(sum[0] / count);
       });
@@ -105,9 +105,9 @@ void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
   ScratchImage before(a);
   const RowView binary = before.view();
   const std::array<int, 120>& factor = EdgeDensityFactor();
-  ForEachWindowSumOfRows<2>(
-      a.width, a.height, radius,
-      [&](int y, std::int64_t* values) {
+  ForEachWindowSumOfSmallRows<2>(
+      a.width, a.height, radius, 1,
+      [&](int y, auto* values) {
         for (int x = 0; x < a.width; ++x) {
           const bool counted = IsCountedInterior(b, x, y);
           values[2 * x] = counted ? 1 : 0;

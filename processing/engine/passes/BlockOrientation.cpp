@@ -19,7 +19,7 @@ std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, in
     const int y0 = std::max(1, by * kEngineBlockSide);
     const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
     for (int y = y0; y <= y1; ++y) {
-      RowDirectionDifferences(grey, y, false, row.data());
+      RowDirectionDifferences<std::int64_t>(grey, y, false, row.data());
       for (int bx = 0; bx < cols; ++bx) {
         const int x0 = std::max(1, bx * kEngineBlockSide);
         const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);

@@ -38,7 +38,11 @@ OrientationEstimate EstimateOrientationCode(const DirectionSums& weighted);
 DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared);
 
 // PixelDirectionDifferences of every pixel of row y, pixel x at values[4x .. 4x + 3].
-void RowDirectionDifferences(const RowView& g, int y, bool squared, std::int64_t* values);
+template <typename Sum>
+void RowDirectionDifferences(const RowView& g, int y, bool squared, Sum* values);
+
+// The largest value RowDirectionDifferences gives.
+inline constexpr std::int64_t MaxDirectionDifference(bool squared) { return squared ? 2 * 255 * 255 : 2 * 255; }
 
 // The definitions sit here so that the per-pixel loops of the windowed passes inline them.
 namespace estimator_detail {
@@ -68,9 +72,9 @@ inline std::int64_t Difference(int a, int b, bool squared) {
 }
 
 // The differences of the pixels of a row strictly inside the image, read through the rows above and below.
-template <bool kSquared>
+template <bool kSquared, typename Sum>
 void InteriorRowDifferences(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down, int width,
-                            std::int64_t* values) {
+                            Sum* values) {
   // A byte difference, squared or not, fits an int (at most 255^2).
   auto diff = [](int a, int b) {
     const int d = a - b;
@@ -78,7 +82,7 @@ void InteriorRowDifferences(const std::uint8_t* up, const std::uint8_t* mid, con
   };
   for (int x = 1; x < width - 1; ++x) {
     const int c = mid[x];
-    std::int64_t* v = values + static_cast<std::size_t>(x) * 4;
+    Sum* v = values + static_cast<std::size_t>(x) * 4;
     v[0] = diff(c, mid[x - 1]) + diff(c, mid[x + 1]);
     v[1] = diff(c, up[x - 1]) + diff(c, down[x + 1]);
     v[2] = diff(c, up[x]) + diff(c, down[x]);
@@ -166,7 +170,8 @@ inline DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, b
   };
 }
 
-inline void RowDirectionDifferences(const RowView& g, int y, bool squared, std::int64_t* values) {
+template <typename Sum>
+void RowDirectionDifferences(const RowView& g, int y, bool squared, Sum* values) {
   const std::size_t count = static_cast<std::size_t>(g.width) * 4;
   if (y < 1 || y > g.height - 2 || g.width < 3) {
     std::fill(values, values + count, 0);
@@ -178,9 +183,9 @@ inline void RowDirectionDifferences(const RowView& g, int y, bool squared, std::
   const std::uint8_t* mid = g.rows[y];
   const std::uint8_t* down = g.rows[y + 1];
   if (squared) {
-    estimator_detail::InteriorRowDifferences<true>(up, mid, down, g.width, values);
+    estimator_detail::InteriorRowDifferences<true, Sum>(up, mid, down, g.width, values);
   } else {
-    estimator_detail::InteriorRowDifferences<false>(up, mid, down, g.width, values);
+    estimator_detail::InteriorRowDifferences<false, Sum>(up, mid, down, g.width, values);
   }
 }
 

@@ -19,9 +19,9 @@ std::int64_t PixelFlatThreshold(int flatThreshold, int radius) {
 template <typename Store>
 void EstimateEveryPixel(const RowView& grey, int radius, bool squared, std::int64_t flatThreshold, Store store) {
   std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(grey.width) * grey.height);
-  ForEachWindowSumOfRows<4>(
-      grey.width, grey.height, radius,
-      [&](int y, std::int64_t* values) { RowDirectionDifferences(grey, y, squared, values); },
+  ForEachWindowSumOfSmallRows<4>(
+      grey.width, grey.height, radius, MaxDirectionDifference(squared),
+      [&](int y, auto* values) { RowDirectionDifferences(grey, y, squared, values); },
       [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
         estimates[static_cast<std::size_t>(y) * grey.width + x] =
             EstimateOrientation(WeightDirectionSums(sums, squared), flatThreshold);

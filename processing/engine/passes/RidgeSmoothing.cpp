@@ -19,9 +19,9 @@ constexpr int kSingularKeepRadius = 16;
 template <bool kWithWeakness>
 std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
   std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
-  ForEachWindowSumOfRows<4>(
-      image.width, image.height, radius,
-      [&](int y, std::int64_t* values) { RowDirectionDifferences(image, y, false, values); },
+  ForEachWindowSumOfSmallRows<4>(
+      image.width, image.height, radius, MaxDirectionDifference(false),
+      [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); },
       [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
         estimates[static_cast<std::size_t>(y) * image.width + x] =
             kWithWeakness ? EstimateOrientation(WeightDirectionSums(sums, false))

@@ -14,9 +14,9 @@ namespace sarn::engine {
 void EngineBoxMean(const RowView& image, int radius) {
   ScratchImage before(image);
   const RowView copy = before.view();
-  ForEachWindowSumOfRows<1>(
-      image.width, image.height, radius,
-      [&](int y, std::int64_t* values) { WidenRow(copy.rows[y], image.width, values); },
+  ForEachWindowSumOfSmallRows<1>(
+      image.width, image.height, radius, 255,
+      [&](int y, auto* values) { WidenRow(copy.rows[y], image.width, values); },
       [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
         image(x, y) = static_cast<std::uint8_t>(sum[0] / count);
       });
@@ -27,9 +27,9 @@ void EngineBoxSmooth3(const RowView& image) { EngineBoxMean(image, 1); }
 void EngineNormalizeContrast(const RowView& s, const RowView& a, int radius) {
   ScratchImage mean(a);
   const RowView means = mean.view();
-  ForEachWindowSumOfRows<1>(
-      a.width, a.height, radius,
-      [&](int y, std::int64_t* values) {
+  ForEachWindowSumOfSmallRows<1>(
+      a.width, a.height, radius, 255,
+      [&](int y, auto* values) {
         const std::uint8_t* m = means.rows[y];
         const std::uint8_t* v = s.rows[y];
         for (int x = 0; x < a.width; ++x) values[x] = std::abs(m[x] - v[x]);

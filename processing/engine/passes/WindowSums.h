@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "PassLimits.h"
@@ -19,17 +20,18 @@ using WindowValues = std::array<std::int64_t, N>;
 namespace window_detail {
 
 // Adds one row of values to the column sums, or takes it out again: flat loops the compiler can vectorise.
-inline void AddRow(std::int64_t* column, const std::int64_t* values, std::size_t n) {
+template <typename Sum>
+void AddRow(Sum* column, const Sum* values, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) column[i] += values[i];
 }
-inline void SubtractRow(std::int64_t* column, const std::int64_t* values, std::size_t n) {
+template <typename Sum>
+void SubtractRow(Sum* column, const Sum* values, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) column[i] -= values[i];
 }
 
 // Adds the entering row and takes out the leaving one, and runs the prefix sums over the new column sums.
-template <std::size_t N>
-void SlideAndPrefix(std::int64_t* column, std::int64_t* prefix, const std::int64_t* entering,
-                    const std::int64_t* leaving, std::size_t n) {
+template <std::size_t N, typename Sum>
+void SlideAndPrefix(Sum* column, Sum* prefix, const Sum* entering, const Sum* leaving, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     column[i] += entering[i] - leaving[i];
     prefix[i + N] = prefix[i] + column[i];
@@ -41,22 +43,23 @@ void SlideAndPrefix(std::int64_t* column, std::int64_t* prefix, const std::int64
 // Calls visit(x, y, sums, count) for every position in row order, where sums adds the values of the window's
 // positions inside the area and count is their number. fillRow(y, values) writes the N values of every position
 // of row y, position x at values[x * N .. x * N + N - 1]; it is called once per row, and the rows inside the
-// window are kept in a ring until they leave it, so fillRow must not depend on what visit writes.
-template <std::size_t N, typename FillRow, typename Visit>
+// window are kept in a ring until they leave it, so fillRow must not depend on what visit writes. Sum is the
+// type the values and all partial sums are kept in (see ForEachWindowSumOfSmallRows for a narrower one).
+template <std::size_t N, typename FillRow, typename Visit, typename Sum = std::int64_t>
 void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, Visit visit) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
   const std::size_t rowValues = static_cast<std::size_t>(width) * N;  // N values per position, side by side
   // Column sums, and their prefix sums along the row: prefix at x holds the columns left of x.
-  std::vector<std::int64_t> column(rowValues, 0);
-  std::vector<std::int64_t> prefix(rowValues + N, 0);
+  std::vector<Sum> column(rowValues, 0);
+  std::vector<Sum> prefix(rowValues + N, 0);
   // The values of the rows inside the window: row y sits in slot y mod ringRows.
   const int ringRows = std::min(height, 2 * r + 2);
-  std::vector<std::int64_t> ring(static_cast<std::size_t>(ringRows) * rowValues);
+  std::vector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
   auto slotOf = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowValues]; };
 
   auto enterRow = [&](int y) {
-    std::int64_t* slot = slotOf(y);
+    Sum* slot = slotOf(y);
     fillRow(y, slot);
     window_detail::AddRow(column.data(), slot, rowValues);
   };
@@ -64,8 +67,8 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   // The sum over columns x0..x1 of the rows held.
   auto spanSum = [&](int x0, int x1) {
     WindowValues<N> sum;
-    const std::int64_t* right = &prefix[(static_cast<std::size_t>(x1) + 1) * N];
-    const std::int64_t* left = &prefix[static_cast<std::size_t>(x0) * N];
+    const Sum* right = &prefix[(static_cast<std::size_t>(x1) + 1) * N];
+    const Sum* left = &prefix[static_cast<std::size_t>(x0) * N];
     for (std::size_t c = 0; c < N; ++c) sum[c] = right[c] - left[c];
     return sum;
   };
@@ -84,10 +87,10 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
     if (top + 1 == wantTop && bottom + 1 == wantBottom) {
       // Away from the top and bottom one row leaves and one enters (a window of 2r + 1 rows leaves them in
       // different slots): one pass over the columns updates them and their prefix sums.
-      const std::int64_t* leaving = slotOf(top++);
-      std::int64_t* entering = slotOf(++bottom);
+      const Sum* leaving = slotOf(top++);
+      Sum* entering = slotOf(++bottom);
       fillRow(bottom, entering);
-      window_detail::SlideAndPrefix<N>(column.data(), prefix.data(), entering, leaving, rowValues);
+      window_detail::SlideAndPrefix<N, Sum>(column.data(), prefix.data(), entering, leaving, rowValues);
     } else {
       while (top < wantTop) leaveRow(top++);
       while (bottom < wantBottom) enterRow(++bottom);
@@ -104,8 +107,24 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   }
 }
 
+// The same for values in 0..maxValue: where every partial sum (at most maxValue x width x height) fits in 32
+// bits, the values and sums are kept in int32_t, which halves the memory the ring and the sums take and lets
+// the row updates work on more lanes at once; otherwise in int64_t. fillRow(y, values) must accept both
+// pointer types (a generic lambda). The sums handed to visit are the same either way.
+template <std::size_t N, typename FillRow, typename Visit>
+void ForEachWindowSumOfSmallRows(int width, int height, int radius, std::int64_t maxValue, FillRow fillRow,
+                                 Visit visit) {
+  const std::int64_t largestSum = maxValue * width * height;
+  if (width > 0 && height > 0 && largestSum <= std::numeric_limits<std::int32_t>::max()) {
+    ForEachWindowSumOfRows<N, FillRow, Visit, std::int32_t>(width, height, radius, fillRow, visit);
+  } else {
+    ForEachWindowSumOfRows<N, FillRow, Visit, std::int64_t>(width, height, radius, fillRow, visit);
+  }
+}
+
 // Row values for a window over one byte per position.
-inline void WidenRow(const std::uint8_t* row, int width, std::int64_t* values) {
+template <typename Sum>
+void WidenRow(const std::uint8_t* row, int width, Sum* values) {
   for (int x = 0; x < width; ++x) values[x] = row[x];
 }
 
