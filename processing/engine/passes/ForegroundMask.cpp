@@ -1,5 +1,6 @@
 #include "ForegroundMask.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "PassLimits.h"
@@ -16,10 +17,13 @@ constexpr int kSingularKeepRadius = 16;
 int EngineForegroundMask(const RowView& b, const RowView& weakness, const SingularPointList& points, int radius,
                          int weaknessLimit) {
   const std::int64_t halfWindow = NominalWindowArea(radius) / 2;
-  std::vector<bool> background(static_cast<std::size_t>(b.width) * b.height, false);
-  ForEachWindowSum<1>(
-      b.width, b.height, radius,
-      [&](int x, int y) { return WindowValues<1>{weakness(x, y) < weaknessLimit ? 1 : 0}; },
+  std::vector<std::uint8_t> background(static_cast<std::size_t>(b.width) * b.height, 0);
+  ForEachWindowSumOfSmallRows<1>(
+      b.width, b.height, radius, 1,
+      [&](int y, auto* values) {
+        const std::uint8_t* row = weakness.rows[y];
+        for (int x = 0; x < b.width; ++x) values[x] = row[x] < weaknessLimit ? 1 : 0;
+      },
       [&](int x, int y, const WindowValues<1>& clear, std::int64_t) {
         background[static_cast<std::size_t>(y) * b.width + x] =
             clear[0] <= halfWindow && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius);
@@ -28,11 +32,14 @@ int EngineForegroundMask(const RowView& b, const RowView& weakness, const Singul
   std::int64_t sum = 0;
   std::int64_t count = 0;
   for (int y = 0; y < b.height; ++y) {
+    const std::uint8_t* rowBackground = &background[static_cast<std::size_t>(y) * b.width];
+    std::uint8_t* field = b.rows[y];
+    const std::uint8_t* rowWeakness = weakness.rows[y];
     for (int x = 0; x < b.width; ++x) {
-      if (background[static_cast<std::size_t>(y) * b.width + x]) {
-        b(x, y) |= kBackgroundBit;
+      if (rowBackground[x] != 0) {
+        field[x] |= kBackgroundBit;
       } else {
-        sum += weakness(x, y);
+        sum += rowWeakness[x];
         ++count;
       }
     }
