@@ -31,11 +31,9 @@ std::uint8_t ThinningEntry(int n) {
 
 // The ring read from north: bit k set where neighbour k is ridge, from three rows of the copy.
 int NeighbourBits(const std::uint8_t* above, const std::uint8_t* here, const std::uint8_t* below, int x) {
-  int bits = 0;
-  const std::uint8_t ring[8] = {above[x],     above[x + 1], here[x + 1], below[x + 1],
-                                below[x],     below[x - 1], here[x - 1], above[x - 1]};
-  for (int k = 0; k < 8; ++k) bits |= (ring[k] == kRidge ? 1 : 0) << k;
-  return bits;
+  auto ridge = [](std::uint8_t v, int k) { return (v == kRidge ? 1 : 0) << k; };
+  return ridge(above[x], 0) | ridge(above[x + 1], 1) | ridge(here[x + 1], 2) | ridge(below[x + 1], 3) |
+         ridge(below[x], 4) | ridge(below[x - 1], 5) | ridge(here[x - 1], 6) | ridge(above[x - 1], 7);
 }
 
 // The table index of a neighbourhood when the ring is read from neighbour `firstNeighbour` on: the bits turned

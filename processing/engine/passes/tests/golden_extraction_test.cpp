@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include "engine/EngineContext.h"
@@ -171,16 +172,20 @@ const GoldenCase kCases[] = {
      {0x8bbb19296ce43437ULL, 0xa3ab0c00f6aa9b0bULL, 0x0a05a979d8a86120ULL, 0x2774e88f8743d763ULL}},
 };
 
-TEST(GoldenExtraction, EveryCaseKeepsItsRecordedHashes) {
-  for (const GoldenCase& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Hashes got = Extract(c.seed, c.width, c.height, c.clean, c.change);
-    EXPECT_EQ(got.input, c.expected.input) << "the generator renders this finger differently now";
-    EXPECT_EQ(got.image, c.expected.image);
-    EXPECT_EQ(got.tpl, c.expected.tpl);
-    EXPECT_EQ(got.features, c.expected.features);
-  }
+// One test per case, so that the cases can run side by side.
+class GoldenExtraction : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(GoldenExtraction, KeepsItsRecordedHashes) {
+  const GoldenCase& c = kCases[GetParam()];
+  SCOPED_TRACE(c.name);
+  const Hashes got = Extract(c.seed, c.width, c.height, c.clean, c.change);
+  EXPECT_EQ(got.input, c.expected.input) << "the generator renders this finger differently now";
+  EXPECT_EQ(got.image, c.expected.image);
+  EXPECT_EQ(got.tpl, c.expected.tpl);
+  EXPECT_EQ(got.features, c.expected.features);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenExtraction, ::testing::Range<std::size_t>(0, std::size(kCases)));
 
 }  // namespace
 }  // namespace sarn::engine
