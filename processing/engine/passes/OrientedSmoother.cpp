@@ -1,5 +1,7 @@
 #include "OrientedSmoother.h"
 
+#include <utility>
+
 #include "Smoothing.h"
 
 namespace sarn::engine {
@@ -16,7 +18,15 @@ OrientedSmoother::OrientedSmoother(const RowView& image)
       line.offset[k] = static_cast<std::ptrdiff_t>(kernel.taps[k].dy) * width_ + kernel.taps[k].dx;
       line.weight[k] = kernel.taps[k].weight;
     }
+    line.sum = LineSumFor(kernel.tapCount);
   }
+}
+
+OrientedSmoother::LineSum OrientedSmoother::LineSumFor(int tapCount) {
+  static constexpr auto kSums = []<std::size_t... kCounts>(std::index_sequence<kCounts...>) {
+    return std::array<LineSum, sizeof...(kCounts)>{&AlongLineOf<static_cast<int>(kCounts)>...};
+  }(std::make_index_sequence<kMaxKernelTaps + 1>());
+  return kSums[static_cast<std::size_t>(tapCount)];
 }
 
 int OrientedSmoother::Mean3x3(const std::uint8_t* centre) const {

@@ -28,23 +28,32 @@ class OrientedSmoother {
   }
 
  private:
-  // A line kernel with its taps as offsets within the copy; each tap is read at +offset and -offset.
+  struct LineOffsets;
+  using LineSum = int (*)(const std::uint8_t* centre, const LineOffsets& line);
+
+  // A line kernel with its taps as offsets within the copy; each tap is read at +offset and -offset. `sum` is
+  // the form of AlongLine for the kernel's number of taps.
   struct LineOffsets {
     int centre = 0;
     int tapCount = 0;
     std::array<std::ptrdiff_t, kMaxKernelTaps> offset{};
     std::array<int, kMaxKernelTaps> weight{};
+    LineSum sum = nullptr;
   };
 
-  // A sum of at most kKernelWeightSum x 255 (below 2^25) fits an int.
-  static int AlongLine(const std::uint8_t* centre, const LineOffsets& line) {
+  // The smoothed value along a line of kTaps tap pairs. With the count fixed the loop unrolls, which saves the
+  // loop's own work on every pixel. A sum of at most kKernelWeightSum x 255 (below 2^25) fits an int.
+  template <int kTaps>
+  static int AlongLineOf(const std::uint8_t* centre, const LineOffsets& line) {
     int sum = *centre * line.centre;
-    for (int k = 0; k < line.tapCount; ++k) {
+    for (int k = 0; k < kTaps; ++k) {
       const std::ptrdiff_t o = line.offset[k];
       sum += (centre[o] + centre[-o]) * line.weight[k];
     }
     return sum / kKernelWeightSum;
   }
+  static int AlongLine(const std::uint8_t* centre, const LineOffsets& line) { return line.sum(centre, line); }
+  static LineSum LineSumFor(int tapCount);
   int Mean3x3(const std::uint8_t* centre) const;
   int AtBorder(int x, int y, int code) const;
 
