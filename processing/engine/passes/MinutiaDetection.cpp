@@ -139,7 +139,8 @@ void EngineDetectMinutiae(const RowView& a, const RowView& b, MinutiaList& minut
   minutiae.Clear();
   for (int y = 2; y <= a.height - 3; ++y) {
     for (int x = 2; x <= a.width - 3; ++x) {
-      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      // Off the skeleton the crossing number is -1: no minutia, and no call needed.
+      if ((b(x, y) & kBackgroundBit) != 0 || a(x, y) != kSkeletonRidge) continue;
       const int crossings = EngineCrossingNumber(a, y, x);
       if (crossings != 1 && crossings != 3) continue;
       if (minutiae.Full()) return;

@@ -243,6 +243,8 @@ void EngineDrawLine(EnginePoint from, EnginePoint to, const RowView& a) {
 void EngineBridgeGaps(const RowView& a, const RowView& b) {
   for (int y = 1; y <= a.height - 2; ++y) {
     for (int x = 1; x <= a.width - 2; ++x) {
+      // Most pixels are not on the skeleton; their crossing number (-1) is not worth the call.
+      if (a(x, y) != kSkeletonRidge) continue;
       if ((b(x, y) & kBackgroundBit) != 0 || EngineCrossingNumber(a, y, x) != 1) continue;
       const EnginePoint ending{x, y};
       const RidgeTrace own = TraceRidge(a, ending, kGapTraceSteps);
