@@ -1,6 +1,8 @@
 #include "RidgeSmoothing.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "ForegroundMask.h"
@@ -63,14 +65,25 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
 void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
   const std::vector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
+  // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
+  std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
+  for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
+    levels[weakness] = static_cast<std::uint8_t>(SmoothingLevel(weakness, settings));
+  }
   for (int y = 0; y < s.height; ++y) {
+    // A point can only be near pixels of this row if it lies less than the radius above or below it.
+    bool pointsNearRow = false;
+    for (int i = 0; i < points.Count(); ++i) {
+      pointsNearRow |= std::llabs(static_cast<std::int64_t>(points.y[i]) - y) < kSingularKeepRadius;
+    }
     for (int x = 0; x < s.width; ++x) {
       const OrientationEstimate& e = estimates[static_cast<std::size_t>(y) * s.width + x];
       const bool masked = (b(x, y) & kBackgroundBit) != 0;
       b(x, y) = static_cast<std::uint8_t>((b(x, y) & kBackgroundBit) | (e.code & 0x7F));
       int level = 0;
-      if (!masked && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius)) {
-        level = SmoothingLevel(e.weakness, settings);
+      if (!masked && !(pointsNearRow && EngineNearSingularPoint(points, y, x, kSingularKeepRadius))) {
+        const bool inTable = e.weakness >= 0 && e.weakness <= kNoOrientationWeakness;
+        level = inTable ? levels[static_cast<std::size_t>(e.weakness)] : SmoothingLevel(e.weakness, settings);
       }
       a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | level);
     }
