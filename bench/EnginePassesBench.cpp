@@ -105,6 +105,26 @@ void OrientedSmoothPass(benchmark::State& state) {
 }
 BENCHMARK(OrientedSmoothPass)->Unit(benchmark::kMillisecond);
 
+// The second smoothing of the binarised ridges: two passes along their own orientation, then the levels and
+// the smoothing by level.
+void RidgeSmoothingPasses(benchmark::State& state) {
+  BenchImage binary(RidgePixels());
+  EngineBinarizeLocalMean(binary.view(), 5);
+  BenchImage field(RidgePixels());
+  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), field.view());
+  const SingularPointList points;
+  for (auto _ : state) {
+    BenchImage s(binary.pixels);
+    BenchImage b(field.pixels);
+    BenchImage a(std::vector<std::uint8_t>(kWidth * kHeight, 0));
+    EngineBinaryOrientedSmooth(s.view(), 12, 2);
+    EngineSmoothingLevels(s.view(), b.view(), a.view(), points, SmoothingLevelSettings{});
+    EngineLevelSmooth(s.view(), b.view(), a.view());
+    benchmark::DoNotOptimize(s.pixels.data());
+  }
+}
+BENCHMARK(RidgeSmoothingPasses)->Unit(benchmark::kMillisecond);
+
 void AdaptiveBinarizationPasses(benchmark::State& state) {
   BenchImage b(std::vector<std::uint8_t>(kWidth * kHeight, 30));
   for (auto _ : state) {
