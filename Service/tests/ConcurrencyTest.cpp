@@ -172,8 +172,7 @@ TEST_F(ConcurrencyTest, WatchStaysOutOfHandlersAndIdleAfterAFailedWrite) {
   ServiceSetup setup;
   setup.plugins = {"SarnScriptedPlugin"};
   setup.script = kReadyScanner + "capture_ms=150\n";
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   std::filesystem::copy_file(service_->PluginFolder() / "libSarnScriptedPlugin.so",
                              service_->PluginFolder() / "libSarnScriptedPluginTwin.so");
   ASSERT_TRUE(service_->Start());
