@@ -1,0 +1,22 @@
+// From pair links to a score: the largest connected, one-to-one cluster of links that agree on one rotation.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bozorth/pair_links.h"
+
+namespace sarn::nbis::bozorth {
+
+// Working storage reused between comparisons.
+struct ClusterScratch {
+  std::vector<uint32_t> votes;       // per (probe, gallery) correspondence
+  std::vector<uint16_t> touched;     // correspondences with votes
+  std::vector<const PairLink*> selected;
+};
+
+// The number of links in the best cluster; 0 when there are none.
+int ScoreLinks(std::span<const PairLink> links, ClusterScratch& scratch);
+
+}  // namespace sarn::nbis::bozorth
