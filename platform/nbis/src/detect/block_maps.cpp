@@ -1,0 +1,177 @@
+#include "detect/block_maps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "detect/directions.h"
+#include "detect/window_sums.h"
+
+namespace sarn::nbis::detect {
+namespace {
+
+// Quality levels of foreground blocks; a block this many blocks from the background has full quality.
+constexpr int kQualityLevels = 4;
+
+struct GradientSums {
+  WindowSums cos2;    // gx^2 - gy^2
+  WindowSums sin2;    // 2 gx gy
+  WindowSums energy;  // gx^2 + gy^2
+  WindowSums grey;
+  WindowSums greySquared;
+
+  explicit GradientSums(const GreyView& image)
+      : cos2(image.width, image.height), sin2(image.width, image.height), energy(image.width, image.height),
+        grey(image.width, image.height), greySquared(image.width, image.height) {
+    Grid<int> gx(image.width, image.height), gy(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        auto p = [&](int dx, int dy) { return int(image.Clamped(x + dx, y + dy)); };
+        gx.At(x, y) = (p(1, -1) + 2 * p(1, 0) + p(1, 1)) - (p(-1, -1) + 2 * p(-1, 0) + p(-1, 1));
+        gy.At(x, y) = (p(-1, 1) + 2 * p(0, 1) + p(1, 1)) - (p(-1, -1) + 2 * p(0, -1) + p(1, -1));
+      }
+    }
+    cos2.Fill([&](int x, int y) { return int64_t(gx.At(x, y)) * gx.At(x, y) - int64_t(gy.At(x, y)) * gy.At(x, y); });
+    sin2.Fill([&](int x, int y) { return 2 * int64_t(gx.At(x, y)) * gy.At(x, y); });
+    energy.Fill([&](int x, int y) { return int64_t(gx.At(x, y)) * gx.At(x, y) + int64_t(gy.At(x, y)) * gy.At(x, y); });
+    grey.Fill([&](int x, int y) { return int64_t(image.At(x, y)); });
+    greySquared.Fill([&](int x, int y) { return int64_t(image.At(x, y)) * image.At(x, y); });
+  }
+};
+
+// Doubled-angle flow vector of one block, scaled by its coherence.
+struct FlowVector {
+  double c = 0;
+  double s = 0;
+  double coherence = 0;
+  bool contrast = false;
+};
+
+Grid<FlowVector> MeasureBlocks(const GreyView& image, const lfsparms& params, int mapW, int mapH) {
+  GradientSums sums(image);
+  Grid<FlowVector> blocks(mapW, mapH);
+  const int margin = (params.windowSize - params.blockSize) / 2;
+  for (int by = 0; by < mapH; ++by) {
+    for (int bx = 0; bx < mapW; ++bx) {
+      int x0 = bx * params.blockSize - margin, y0 = by * params.blockSize - margin;
+      int x1 = x0 + params.windowSize, y1 = y0 + params.windowSize;
+      int64_t area = 0;
+      double mean = double(sums.grey.Sum(x0, y0, x1, y1, &area)) / double(area);
+      double variance = double(sums.greySquared.Sum(x0, y0, x1, y1)) / double(area) - mean * mean;
+      double a = double(sums.cos2.Sum(x0, y0, x1, y1)), b = double(sums.sin2.Sum(x0, y0, x1, y1));
+      double e = double(sums.energy.Sum(x0, y0, x1, y1));
+      FlowVector& v = blocks.At(bx, by);
+      v.contrast = std::sqrt(std::max(variance, 0.0)) >= params.minContrastStd;
+      if (e > 0) {
+        v.c = a / e;
+        v.s = b / e;
+        v.coherence = std::hypot(a, b) / e;
+      }
+    }
+  }
+  return blocks;
+}
+
+// Ridge flow, clockwise from up in [0, pi), of a doubled-angle gradient vector.
+double FlowAngle(double c, double s) {
+  double gradient = 0.5 * std::atan2(s, c);  // image frame, from +x towards +y
+  double ridge = gradient + kPi / 2;
+  double a = ClockwiseFromUp(std::cos(ridge), std::sin(ridge));
+  return std::fmod(a, kPi);
+}
+
+double FlowDifferenceDeg(double a, double b) {
+  double d = std::fabs(a - b);
+  d = std::fmod(d, kPi);
+  return std::min(d, kPi - d) * 180.0 / kPi;
+}
+
+void SmoothFlow(const Grid<FlowVector>& blocks, BlockMaps& maps) {
+  for (int by = 0; by < blocks.height; ++by) {
+    for (int bx = 0; bx < blocks.width; ++bx) {
+      if (maps.direction.At(bx, by) < 0) continue;
+      double c = 0, s = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (!blocks.Contains(bx + dx, by + dy) || maps.direction.At(bx + dx, by + dy) < 0) continue;
+          double weight = (dx == 0 && dy == 0) ? 2.0 : 1.0;
+          c += weight * blocks.At(bx + dx, by + dy).c;
+          s += weight * blocks.At(bx + dx, by + dy).s;
+        }
+      maps.flow.At(bx, by) = FlowAngle(c, s);
+    }
+  }
+}
+
+void MarkHighCurvature(const lfsparms& params, BlockMaps& maps) {
+  for (int by = 0; by < maps.flow.height; ++by) {
+    for (int bx = 0; bx < maps.flow.width; ++bx) {
+      if (maps.direction.At(bx, by) < 0) continue;
+      double total = 0;
+      int count = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || !maps.flow.Contains(bx + dx, by + dy)) continue;
+          if (maps.direction.At(bx + dx, by + dy) < 0) continue;
+          total += FlowDifferenceDeg(maps.flow.At(bx, by), maps.flow.At(bx + dx, by + dy));
+          ++count;
+        }
+      maps.highCurve.At(bx, by) = count > 0 && total / count > params.highCurvatureDeg ? 1 : 0;
+    }
+  }
+}
+
+// Blocks from the nearest block without ridge flow (the image's outside counts as such), Chebyshev distance.
+Grid<int> DistanceToBackground(const Grid<int>& direction) {
+  const int w = direction.width, h = direction.height;
+  Grid<int> distance(w, h, 0);
+  for (int by = 0; by < h; ++by)
+    for (int bx = 0; bx < w; ++bx) {
+      if (direction.At(bx, by) < 0) continue;
+      int edge = std::min({bx + 1, by + 1, w - bx, h - by});
+      int best = std::min(edge, kQualityLevels);
+      for (int r = 1; r < best; ++r) {
+        bool found = false;
+        for (int dy = -r; dy <= r && !found; ++dy)
+          for (int dx = -r; dx <= r && !found; ++dx)
+            if ((std::abs(dx) == r || std::abs(dy) == r) && direction.At(bx + dx, by + dy) < 0) found = true;
+        if (found) best = r;
+      }
+      distance.At(bx, by) = best;
+    }
+  return distance;
+}
+
+void GradeQuality(BlockMaps& maps) {
+  Grid<int> distance = DistanceToBackground(maps.direction);
+  for (size_t i = 0; i < maps.quality.cells.size(); ++i) {
+    if (maps.direction.cells[i] < 0) continue;
+    int level = kQualityLevels - maps.lowFlow.cells[i] - maps.highCurve.cells[i];
+    level = std::min(level, distance.cells[i]);
+    maps.quality.cells[i] = std::max(level, 1);
+  }
+}
+
+}  // namespace
+
+BlockMaps ComputeBlockMaps(const GreyView& image, const lfsparms& params) {
+  const int mapW = (image.width + params.blockSize - 1) / params.blockSize;
+  const int mapH = (image.height + params.blockSize - 1) / params.blockSize;
+  Grid<FlowVector> blocks = MeasureBlocks(image, params, mapW, mapH);
+  BlockMaps maps{Grid<int>(mapW, mapH, -1), Grid<int>(mapW, mapH), Grid<int>(mapW, mapH), Grid<int>(mapW, mapH),
+                 Grid<int>(mapW, mapH), Grid<double>(mapW, mapH)};
+  for (size_t i = 0; i < blocks.cells.size(); ++i) {
+    const FlowVector& v = blocks.cells[i];
+    maps.lowContrast.cells[i] = v.contrast ? 0 : 1;
+    maps.lowFlow.cells[i] = v.coherence < params.lowFlowCoherence ? 1 : 0;
+    if (v.contrast && v.coherence >= params.backgroundCoherence) maps.direction.cells[i] = 0;
+  }
+  SmoothFlow(blocks, maps);
+  for (size_t i = 0; i < blocks.cells.size(); ++i)
+    if (maps.direction.cells[i] >= 0)
+      maps.direction.cells[i] = DirectionCode(maps.flow.cells[i], params.numDirections, kPi);
+  MarkHighCurvature(params, maps);
+  GradeQuality(maps);
+  return maps;
+}
+
+}  // namespace sarn::nbis::detect
