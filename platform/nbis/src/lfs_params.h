@@ -11,7 +11,9 @@ struct lfsparms {
   int numDirections = 16;     // ridge directions over 180 degrees
   double minContrastStd = 7.0;      // grey standard deviation below which a window has too little contrast
   double backgroundCoherence = 0.12;  // flow coherence below which a block carries no ridge direction
-  double lowFlowCoherence = 0.30;     // flow coherence below which a block's flow is weak
+  double lowFlowCoherence = 0.30;     // flow coherence below which a block's flow is weak (quality 1)
+  double goodFlowCoherence = 0.50;    // flow coherence from which a block may reach quality 3
+  double clearFlowCoherence = 0.70;   // flow coherence from which a block may reach quality 4
   double highCurvatureDeg = 28.0;     // mean direction change to the neighbour blocks that marks high curvature
 
   // Binarisation along the ridge direction.

@@ -141,11 +141,19 @@ Grid<int> DistanceToBackground(const Grid<int>& direction) {
   return distance;
 }
 
-void GradeQuality(BlockMaps& maps) {
+// The level a block's flow coherence allows.
+int CoherenceLevel(double coherence, const lfsparms& params) {
+  if (coherence >= params.clearFlowCoherence) return 4;
+  if (coherence >= params.goodFlowCoherence) return 3;
+  if (coherence >= params.lowFlowCoherence) return 2;
+  return 1;
+}
+
+void GradeQuality(const lfsparms& params, BlockMaps& maps) {
   Grid<int> distance = DistanceToBackground(maps.direction);
   for (size_t i = 0; i < maps.quality.cells.size(); ++i) {
     if (maps.direction.cells[i] < 0) continue;
-    int level = kQualityLevels - maps.lowFlow.cells[i] - maps.highCurve.cells[i];
+    int level = CoherenceLevel(maps.coherence.cells[i], params) - maps.highCurve.cells[i];
     level = std::min(level, distance.cells[i]);
     maps.quality.cells[i] = std::max(level, 1);
   }
@@ -158,9 +166,10 @@ BlockMaps ComputeBlockMaps(const GreyView& image, const lfsparms& params) {
   const int mapH = (image.height + params.blockSize - 1) / params.blockSize;
   Grid<FlowVector> blocks = MeasureBlocks(image, params, mapW, mapH);
   BlockMaps maps{Grid<int>(mapW, mapH, -1), Grid<int>(mapW, mapH), Grid<int>(mapW, mapH), Grid<int>(mapW, mapH),
-                 Grid<int>(mapW, mapH), Grid<double>(mapW, mapH)};
+                 Grid<int>(mapW, mapH), Grid<double>(mapW, mapH), Grid<double>(mapW, mapH)};
   for (size_t i = 0; i < blocks.cells.size(); ++i) {
     const FlowVector& v = blocks.cells[i];
+    maps.coherence.cells[i] = v.coherence;
     maps.lowContrast.cells[i] = v.contrast ? 0 : 1;
     maps.lowFlow.cells[i] = v.coherence < params.lowFlowCoherence ? 1 : 0;
     if (v.contrast && v.coherence >= params.backgroundCoherence) maps.direction.cells[i] = 0;
@@ -170,7 +179,7 @@ BlockMaps ComputeBlockMaps(const GreyView& image, const lfsparms& params) {
     if (maps.direction.cells[i] >= 0)
       maps.direction.cells[i] = DirectionCode(maps.flow.cells[i], params.numDirections, kPi);
   MarkHighCurvature(params, maps);
-  GradeQuality(maps);
+  GradeQuality(params, maps);
   return maps;
 }
 

@@ -14,6 +14,7 @@ struct BlockMaps {
   Grid<int> highCurve;    // 0 or 1
   Grid<int> quality;      // 0 background, 1..4
   Grid<double> flow;      // ridge flow, radians clockwise from up in [0, pi); meaningful where direction >= 0
+  Grid<double> coherence;  // 0 (no dominant flow) .. 1 (perfectly parallel ridges)
 };
 
 BlockMaps ComputeBlockMaps(const GreyView& image, const lfsparms& params);

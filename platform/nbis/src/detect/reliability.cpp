@@ -19,7 +19,8 @@ constexpr std::array<Band, 5> kBands{{{0.01, 0.04}, {0.05, 0.09}, {0.10, 0.24}, 
 
 double Reliability(const GreyView& image, const BlockMaps& maps, const lfsparms& params, double ippmm, int x, int y) {
   int level = std::clamp(maps.quality.At(x / params.blockSize, y / params.blockSize), 0, 4);
-  int radius = std::max(1, int(std::lround(params.reliabilityRadiusMm * ippmm)));
+  const double largest = std::max(image.width, image.height);
+  const int radius = int(std::clamp(std::round(params.reliabilityRadiusMm * ippmm), 1.0, largest));
   double sum = 0, squares = 0;
   int count = 0;
   for (int yy = std::max(0, y - radius); yy <= std::min(image.height - 1, y + radius); ++yy)
