@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "bozorth/bozorth_params.h"
 
 namespace sarn::nbis::bozorth {
 
@@ -23,11 +26,28 @@ inline int AngleDistance(int a, int b) {
   return d > 180 ? 360 - d : d;
 }
 
-// Direction of (dx, dy), each within +-kMaxPairDistancePx, in whole degrees 0..359, counter-clockwise from +x
-// in a frame whose y points up.
-int VectorDirection(int dx, int dy);
+// Difference of two angles already in 0..359, 0..180.
+inline int NormalisedAngleDistance(int a, int b) {
+  int d = a > b ? a - b : b - a;
+  return d > 180 ? 360 - d : d;
+}
 
-// Length of a vector with squared length d2 (at most kMaxPairDistancePx squared), in sixteenths of a pixel.
-int VectorLength(int d2);
+// Tables of vector directions and lengths for vectors within the pair distance limit.
+class VectorTables {
+ public:
+  // Direction of (dx, dy), each within +-kMaxPairDistancePx, in whole degrees 0..359, counter-clockwise from +x
+  // in a frame whose y points up.
+  int Direction(int dx, int dy) const { return direction_[(dy + kMaxPairDistancePx) * kSide + dx + kMaxPairDistancePx]; }
+  // Length of a vector with squared length d2 (at most kMaxPairDistancePx squared), in sixteenths of a pixel.
+  int Length(int d2) const { return length_[d2]; }
+
+  static const VectorTables& Get();
+
+ private:
+  static constexpr int kSide = 2 * kMaxPairDistancePx + 1;
+  VectorTables();
+  std::vector<int16_t> direction_;
+  std::vector<int16_t> length_;
+};
 
 }  // namespace sarn::nbis::bozorth

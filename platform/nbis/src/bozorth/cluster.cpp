@@ -35,13 +35,11 @@ std::vector<int> RotationPeaks(std::span<const PairLink> links) {
   std::vector<int> peaks;
   for (int k = 0; k < kRotationCandidates; ++k) {
     int best = -1;
-    for (int centre = 0; centre < 360; ++centre) {
-      bool nearPeak = std::any_of(peaks.begin(), peaks.end(),
-                                  [&](int p) { return AngleDistance(p, centre) <= 2 * kRotationWindowDeg; });
-      if (!nearPeak && support[centre] > 0 && (best < 0 || support[centre] > support[best])) best = centre;
-    }
+    for (int centre = 0; centre < 360; ++centre)
+      if (support[centre] > 0 && (best < 0 || support[centre] > support[best])) best = centre;
     if (best < 0) break;
     peaks.push_back(best);
+    for (int d = -2 * kRotationWindowDeg; d <= 2 * kRotationWindowDeg; ++d) support[WrapDegrees360(best + d)] = 0;
   }
   return peaks;
 }

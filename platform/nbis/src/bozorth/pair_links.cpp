@@ -21,34 +21,40 @@ int SearchTolerance(int galleryLength) {
   return std::max(kMinDistanceTolerance, galleryLength * (kDistanceTolerancePercent + 1) / 100 + 1);
 }
 
-void LinkBin(std::span<const PairEntry> bin, const PairEntry& g, std::vector<PairLink>& out) {
-  int tolerance = SearchTolerance(g.length);
-  auto begin = std::lower_bound(bin.begin(), bin.end(), g.length - tolerance,
-                                [](const PairEntry& e, int length) { return e.length < length; });
-  for (auto it = begin; it != bin.end() && it->length <= g.length + tolerance; ++it) {
+void LinkRun(std::span<const PairEntry> run, const PairEntry& g, std::vector<PairLink>& out) {
+  for (const PairEntry& p : run) {
     if (out.size() >= kMaxPairLinks) return;
-    const PairEntry& p = *it;
+    if (NormalisedAngleDistance(p.beta2, g.beta2) > kAngleToleranceDeg) continue;
+    if (NormalisedAngleDistance(p.beta1, g.beta1) > kAngleToleranceDeg) continue;
     if (!LengthsCompatible(p.length, g.length)) continue;
-    if (AngleDistance(p.beta1, g.beta1) > kAngleToleranceDeg) continue;
-    if (AngleDistance(p.beta2, g.beta2) > kAngleToleranceDeg) continue;
     out.push_back(PairLink{p.first, p.second, g.first, g.second,
                            static_cast<int16_t>(WrapDegrees360(g.line - p.line))});
   }
+}
+
+// The angle bins within the angle tolerance of an angle, as a run that may wrap.
+struct BinRange {
+  int low = 0;
+  int count = 0;
+  int Bin(int i) const { return (low + i) % PreparedProbe::kAngleBins; }
+};
+
+BinRange BinsAround(int degrees) {
+  int low = PreparedProbe::BinOf(WrapDegrees360(degrees - kAngleToleranceDeg));
+  int high = PreparedProbe::BinOf(WrapDegrees360(degrees + kAngleToleranceDeg));
+  int count = (high - low + PreparedProbe::kAngleBins) % PreparedProbe::kAngleBins + 1;
+  return BinRange{low, count};
 }
 
 }  // namespace
 
 void FindPairLinks(const PreparedProbe& probe, std::span<const PairEntry> gallery, std::vector<PairLink>& out) {
   out.clear();
-  constexpr int kBins = PreparedProbe::kAngleBins;
-  constexpr int kWidth = PreparedProbe::kDegreesPerBin;
   for (const PairEntry& g : gallery) {
-    int low = WrapDegrees360(g.beta1 - kAngleToleranceDeg) / kWidth;
-    int high = WrapDegrees360(g.beta1 + kAngleToleranceDeg) / kWidth;
-    for (int bin = low;; bin = (bin + 1) % kBins) {
-      LinkBin(probe.Bin(bin), g, out);
-      if (bin == high) break;
-    }
+    int tolerance = SearchTolerance(g.length);
+    int firstBand = PreparedProbe::BandOf(g.length - tolerance), lastBand = PreparedProbe::BandOf(g.length + tolerance);
+    BinRange bins = BinsAround(g.beta1);
+    for (int i = 0; i < bins.count; ++i) LinkRun(probe.Run(bins.Bin(i), firstBand, lastBand), g, out);
   }
 }
 

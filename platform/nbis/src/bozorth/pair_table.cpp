@@ -19,11 +19,11 @@ std::vector<MatcherPoint> ReadPoints(const XytColumns& columns, Reading reading)
 
 namespace {
 
-PairEntry MakeEntry(const MatcherPoint& a, const MatcherPoint& b, int dx, int dy, int d2, size_t first,
-                    size_t second) {
+PairEntry MakeEntry(const VectorTables& tables, const MatcherPoint& a, const MatcherPoint& b, int dx, int dy, int d2,
+                    size_t first, size_t second) {
   PairEntry entry;
-  int line = VectorDirection(dx, dy);
-  entry.length = VectorLength(d2);
+  int line = tables.Direction(dx, dy);
+  entry.length = tables.Length(d2);
   entry.line = static_cast<int16_t>(line);
   entry.beta1 = static_cast<int16_t>(WrapDegrees360(a.theta - line));
   entry.beta2 = static_cast<int16_t>(WrapDegrees360(b.theta - line));
@@ -36,6 +36,7 @@ PairEntry MakeEntry(const MatcherPoint& a, const MatcherPoint& b, int dx, int dy
 
 void BuildPairTable(std::span<const MatcherPoint> points, bool directed, std::vector<PairEntry>& out) {
   out.clear();
+  const VectorTables& tables = VectorTables::Get();
   const int64_t limit = kMaxPairDistancePx;
   for (size_t i = 0; i < points.size(); ++i) {
     for (size_t j = i + 1; j < points.size(); ++j) {
@@ -45,8 +46,8 @@ void BuildPairTable(std::span<const MatcherPoint> points, bool directed, std::ve
       int d2 = static_cast<int>(dx * dx + dy * dy);
       if (d2 == 0 || d2 > limit * limit) continue;
       int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
-      out.push_back(MakeEntry(points[i], points[j], ix, iy, d2, i, j));
-      if (directed) out.push_back(MakeEntry(points[j], points[i], -ix, -iy, d2, j, i));
+      out.push_back(MakeEntry(tables, points[i], points[j], ix, iy, d2, i, j));
+      if (directed) out.push_back(MakeEntry(tables, points[j], points[i], -ix, -iy, d2, j, i));
     }
   }
 }

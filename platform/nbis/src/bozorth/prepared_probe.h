@@ -1,7 +1,8 @@
 // A probe list prepared once for many comparisons: its directed pair table, indexed by the first minutia's angle
-// to the joining line and, within that, by length. Immutable after construction, so threads may share it.
+// to the joining line and, within that, by length bands, so that a query reads one contiguous run per angle bin. Immutable after construction, so threads may share it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -23,16 +24,23 @@ class PreparedProbe {
   int PairCount() const { return static_cast<int>(entries_.size() / 2); }
   Reading ReadingUsed() const { return reading_; }
 
-  // Entries whose beta1 falls in the bin, ordered by length.
-  std::span<const PairEntry> Bin(int bin) const {
-    return std::span<const PairEntry>(entries_).subspan(binStart_[bin], binStart_[bin + 1] - binStart_[bin]);
+  static constexpr int kLengthBandWidth = 64;  // sixteenths of a pixel
+  static constexpr int kLengthBands = 2000 / kLengthBandWidth + 2;
+
+  static int BinOf(int degrees) { return degrees / kDegreesPerBin; }
+  static int BandOf(int length) { return length < 0 ? 0 : std::min(length / kLengthBandWidth, kLengthBands - 1); }
+
+  // Entries whose beta1 falls in the bin and whose length lies in the bands firstBand..lastBand.
+  std::span<const PairEntry> Run(int beta1Bin, int firstBand, int lastBand) const {
+    int from = cellStart_[beta1Bin * kLengthBands + firstBand], to = cellStart_[beta1Bin * kLengthBands + lastBand + 1];
+    return std::span<const PairEntry>(entries_).subspan(from, to - from);
   }
 
  private:
   int pointCount_ = 0;
   Reading reading_ = Reading::YDown;
   std::vector<PairEntry> entries_;
-  std::array<int, kAngleBins + 1> binStart_{};
+  std::array<int, kAngleBins * kLengthBands + 1> cellStart_{};
 };
 
 }  // namespace sarn::nbis::bozorth

@@ -1,0 +1,40 @@
+// Where the calibration's impressions come from: one seam, so the synthetic fingers and the simple test patterns
+// feed the same suites.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "fpgen/grey_image.h"
+
+namespace sarn::calibrate {
+
+// How one impression of a finger is taken.
+struct ImpressionSpec {
+  int finger = 0;
+  int impression = 0;
+  double rotationDeg = 0;  // clockwise on screen
+  double shiftX = 0;       // pixels
+  double shiftY = 0;
+  double noise = 0;        // grey-level standard deviation
+  double blur = 0;         // pixels
+  double contact = 1.0;    // share of the finger touching the glass, 0..1
+  bool distortion = true;  // elastic skin distortion, where the source models it
+};
+
+inline constexpr int kImageWidth = 320;
+inline constexpr int kImageHeight = 480;
+
+class ImageSource {
+ public:
+  virtual ~ImageSource() = default;
+  virtual std::string Name() const = 0;
+  // A kImageWidth x kImageHeight grey impression.
+  virtual fpgen::GreyImage Render(const ImpressionSpec& spec, uint64_t seed) const = 0;
+};
+
+// Straight ridges with planted minutiae, a different set per finger.
+std::unique_ptr<ImageSource> MakePatternSource();
+
+}  // namespace sarn::calibrate
