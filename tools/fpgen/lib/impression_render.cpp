@@ -1,0 +1,121 @@
+#include "impression_render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fpgen/random.h"
+#include "tuning.h"
+
+namespace fpgen {
+namespace {
+
+// Dry skin breaks ridges in spots about this far apart.
+constexpr double kDryCellPixels = 7.0;
+constexpr double kDryThresholdShift = 1.1;  // field units at pressure -1
+constexpr double kWetThresholdShift = 0.55;  // field units at pressure 1
+
+// Smooth random values on a coarse grid, interpolated between cell corners.
+class ValueNoise {
+ public:
+  ValueNoise(int width, int height, double cell, Random& random)
+      : cell_(cell), columns_(static_cast<int>(width / cell) + 2), rows_(static_cast<int>(height / cell) + 2) {
+    values_.resize(static_cast<std::size_t>(columns_) * rows_);
+    for (double& v : values_) {
+      const double u = random.Uniform();
+      v = u * u * u;  // mostly small, now and then large
+    }
+  }
+  double At(double x, double y) const {
+    const double gx = std::clamp(x / cell_, 0.0, columns_ - 1.001), gy = std::clamp(y / cell_, 0.0, rows_ - 1.001);
+    const int x0 = static_cast<int>(gx), y0 = static_cast<int>(gy);
+    const double fx = Smooth(gx - x0), fy = Smooth(gy - y0);
+    auto v = [&](int cx, int cy) { return values_[static_cast<std::size_t>(cy) * columns_ + cx]; };
+    return (v(x0, y0) * (1 - fx) + v(x0 + 1, y0) * fx) * (1 - fy) + (v(x0, y0 + 1) * (1 - fx) + v(x0 + 1, y0 + 1) * fx) * fy;
+  }
+
+ private:
+  static double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
+  double cell_;
+  int columns_, rows_;
+  std::vector<double> values_;
+};
+
+double SmoothStep(double edge, double t) {
+  const double u = std::clamp((t + edge) / (2.0 * edge), 0.0, 1.0);
+  return u * u * (3.0 - 2.0 * u);
+}
+
+void RenderClean(ImpressionData& impression) {
+  const ImpressionGeometry& g = impression.geometry;
+  GreyImage& image = impression.image;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      if (!impression.contact[image.index(x, y)]) {
+        continue;
+      }
+      const auto p = g.ToMaster(x, y);
+      image.at(x, y) = impression.finger.field.Sample(p.x, p.y) > 0.0f ? 0 : 255;
+    }
+  }
+}
+
+void RenderInked(ImpressionData& impression, Random& random) {
+  const ImpressionParameters& par = impression.parameters;
+  const ImpressionGeometry& g = impression.geometry;
+  const FingerModel& model = impression.finger.model;
+  GreyImage& image = impression.image;
+  const ValueNoise dryness(image.width, image.height, kDryCellPixels, random);
+  const double shadeAngle = random.Uniform(0.0, 6.283185307179586);
+  const double shadeX = std::cos(shadeAngle) / image.width, shadeY = std::sin(shadeAngle) / image.height;
+  const double baseShift = par.pressure < 0 ? 0.0 : -kWetThresholdShift * par.pressure;
+  const double dryShift = par.pressure < 0 ? -par.pressure * kDryThresholdShift : 0.0;
+  const double ridgeGrey = tuning::kRidgeGrey - 20.0 * std::max(par.pressure, 0.0);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const double shade = par.shading * 30.0 * ((x - image.width / 2.0) * shadeX + (y - image.height / 2.0) * shadeY);
+      const double background = tuning::kBackgroundGrey - 0.3 * shade;
+      if (!impression.contact[image.index(x, y)]) {
+        image.at(x, y) = ToPixel(background);
+        continue;
+      }
+      const auto p = g.ToMaster(x, y);
+      const double threshold = baseShift + dryShift * dryness.At(x, y) * 2.0;
+      const double ink = SmoothStep(tuning::kRidgeEdgeSoftness, impression.finger.field.Sample(p.x, p.y) - threshold);
+      const double valley = tuning::kValleyGrey - shade;
+      const double grey = valley + (ridgeGrey - valley) * ink;
+      // Fade into the background over a few pixels inside the contact edge.
+      const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
+                                  (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
+      const double fade = std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
+      image.at(x, y) = ToPixel(background + (grey - background) * fade);
+    }
+  }
+  if (par.blur > 0.0) {
+    image = patterns::Blur(image, par.blur);
+  }
+  if (par.noise > 0.0) {
+    image = patterns::AddNoise(image, par.noise, random.Next());
+  }
+}
+
+}  // namespace
+
+void RenderImpression(ImpressionData& impression, Random& random) {
+  const ImpressionGeometry& g = impression.geometry;
+  impression.image = MakeGreyImage(g.width(), g.height(), 255);
+  impression.contact.assign(impression.image.pixels.size(), 0);
+  for (int y = 0; y < g.height(); ++y) {
+    for (int x = 0; x < g.width(); ++x) {
+      impression.contact[impression.image.index(x, y)] = g.InContact(x, y) ? 1 : 0;
+    }
+  }
+  // Draw the appearance stream for every impression, clean or not, so that its use is the same.
+  Random appearance(random.Next());
+  if (impression.parameters.clean) {
+    RenderClean(impression);
+  } else {
+    RenderInked(impression, appearance);
+  }
+}
+
+}  // namespace fpgen

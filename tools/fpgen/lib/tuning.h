@@ -1,0 +1,54 @@
+// Every tuning constant of the generator, in one place, with its unit in its name.
+#pragma once
+
+namespace fpgen::tuning {
+
+// Master canvas: a fingertip of about 20 x 28 mm at 500 dpi.
+inline constexpr int kMasterWidth = 416;
+inline constexpr int kMasterHeight = 576;
+
+// Ridge period map.
+inline constexpr double kMeanPeriodPixels = 9.2;
+inline constexpr double kPeriodSwingPixels = 0.8;
+inline constexpr double kMinPeriodPixels = 8.4;
+inline constexpr double kMaxPeriodPixels = 10.3;
+inline constexpr double kPeriodWavelengthPixels = 260.0;
+
+// Orientation model: slow random waves added to the singular-point model.
+inline constexpr double kOrientationWaveDegrees = 6.0;
+inline constexpr double kOrientationWavelengthPixels = 300.0;
+inline constexpr int kOrientationWaves = 3;
+
+// Ridge growth by iterated oriented Gabor filtering.
+inline constexpr int kGaborRadiusPixels = 7;
+inline constexpr int kGaborOrientationSteps = 48;
+inline constexpr double kGaborPeriodStepPixels = 0.25;
+inline constexpr double kGaborSigmaAcrossPerPeriod = 0.33;
+inline constexpr double kGaborSigmaAlongPerPeriod = 0.6;
+inline constexpr int kGrowthIterations = 24;
+// Seed grid per class (in the order of FingerClass): singular points bring minutiae of their own, so the classes
+// with more of them grow from fewer seeds.
+inline constexpr int kGrowthSeedColumns[] = {7, 4, 3, 3, 3};
+inline constexpr int kGrowthSeedRows[] = {9, 5, 4, 4, 3};
+inline constexpr double kGrowthGain = 2.5;  // saturation of each iteration, in units of the field's RMS
+
+// Master clean-up and minutiae.
+inline constexpr int kSmallestBlobPixels = 40;
+inline constexpr int kSpurLengthPixels = 9;
+inline constexpr int kTraceLengthPixels = 10;
+inline constexpr double kMergeDistancePixels = 4.0;
+
+// Impression variation ranges (impressions after the first).
+inline constexpr double kShiftRangePixels = 24.0;
+inline constexpr double kRotationRangeDegrees = 14.0;
+inline constexpr double kPartialContactChance = 0.3;
+inline constexpr double kDistortionMaxPixels = 6.0;  // displacement at the contact rim for distortion 1
+
+// Rendering.
+inline constexpr double kRidgeGrey = 55.0;
+inline constexpr double kValleyGrey = 215.0;
+inline constexpr double kBackgroundGrey = 238.0;
+inline constexpr double kRidgeEdgeSoftness = 0.35;  // in field units
+inline constexpr double kContactFadePixels = 3.0;
+
+}  // namespace fpgen::tuning
