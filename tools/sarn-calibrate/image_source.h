@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fpgen/grey_image.h"
 
@@ -20,21 +21,33 @@ struct ImpressionSpec {
   double noise = 0;        // grey-level standard deviation
   double blur = 0;         // pixels
   double contact = 1.0;    // share of the finger touching the glass, 0..1
-  bool distortion = true;  // elastic skin distortion, where the source models it
+  bool moved = false;      // the motion above is given; otherwise the source's own clean placement
+  bool degraded = false;   // noise, blur and contact above are given; otherwise the source's own
 };
 
 inline constexpr int kImageWidth = 320;
 inline constexpr int kImageHeight = 480;
 
+// Degradation series of a source; each starts with the clean impression.
+struct SeriesLevels {
+  std::vector<double> noise;
+  std::vector<double> blur;
+  std::vector<double> contact;
+};
+
+// Impressions of a source may be rendered from several threads at once.
 class ImageSource {
  public:
   virtual ~ImageSource() = default;
   virtual std::string Name() const = 0;
-  // A kImageWidth x kImageHeight grey impression.
+  virtual SeriesLevels Series() const = 0;
+  // A kImageWidth x kImageHeight grey impression. Impression 0 with no variation given is the clean one.
   virtual fpgen::GreyImage Render(const ImpressionSpec& spec, uint64_t seed) const = 0;
 };
 
 // Straight ridges with planted minutiae, a different set per finger.
 std::unique_ptr<ImageSource> MakePatternSource();
+// Synthetic fingers of the generator: grown ridge patterns with distortion, pressure, shading, blur and noise.
+std::unique_ptr<ImageSource> MakeFingerSource();
 
 }  // namespace sarn::calibrate

@@ -63,14 +63,19 @@ Image ApplyContact(Image image, double contact) {
 class PatternSource : public ImageSource {
  public:
   std::string Name() const override { return "patterns"; }
+  SeriesLevels Series() const override {
+    return {{0, 25, 50, 75, 100, 130}, {0, 1, 2, 3, 4}, {1.0, 0.7, 0.5, 0.3, 0.15, 0.05}};
+  }
 
   fpgen::GreyImage Render(const ImpressionSpec& spec, uint64_t seed) const override {
-    // Impressions of one finger come in runs; its pattern is rendered once per run.
-    if (cachedFinger_ != spec.finger) {
-      cached_ = FingerPattern(spec.finger).image;
-      cachedFinger_ = spec.finger;
+    // Impressions of one finger come in runs; its pattern is rendered once per run and thread.
+    thread_local int cachedFinger = -1;
+    thread_local Image cached;
+    if (cachedFinger != spec.finger) {
+      cached = FingerPattern(spec.finger).image;
+      cachedFinger = spec.finger;
     }
-    Image image = cached_;
+    Image image = cached;
     image = Rotate(image, spec.rotationDeg, kBackground);
     image = Translate(image, spec.shiftX, spec.shiftY, kBackground);
     image = ApplyContact(std::move(image), spec.contact);
@@ -78,10 +83,6 @@ class PatternSource : public ImageSource {
     if (spec.noise > 0) image = AddNoise(image, spec.noise, seed);
     return image;
   }
-
- private:
-  mutable int cachedFinger_ = -1;
-  mutable Image cached_;
 };
 
 }  // namespace

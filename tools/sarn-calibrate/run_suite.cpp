@@ -1,7 +1,10 @@
 #include "run_suite.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pipeline.h"
@@ -9,6 +12,8 @@
 
 namespace sarn::calibrate {
 namespace {
+
+constexpr int kMaxWorkerThreads = 4;
 
 uint64_t Mix(uint64_t a, uint64_t b) {
   uint64_t x = (a ^ 0xD6E8FEB86659FD93ULL) * 0x9E3779B97F4A7C15ULL + b;
@@ -29,6 +34,7 @@ ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
   spec.shiftX = kMaxShiftXPx * Signed(Mix(base, 2));
   spec.shiftY = kMaxShiftYPx * Signed(Mix(base, 3));
   spec.noise = kMaxGenuineNoise * 0.5 * (1.0 + Signed(Mix(base, 4)));
+  spec.moved = true;
   return spec;
 }
 
@@ -58,13 +64,26 @@ void PrintImpressionParameters(std::FILE* out, const std::vector<std::vector<Imp
                detectedSum / count, detected.low, detected.high, keptSum / count, kept.low, kept.high);
 }
 
+// Runs work(0) .. work(count - 1) on a few threads; each index runs once.
+void ParallelFor(int count, const std::function<void(int)>& work) {
+  const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkerThreads);
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (int i = next++; i < count; i = next++) work(i);
+    });
+  for (std::thread& worker : workers) worker.join();
+}
+
 std::vector<std::vector<Impression>> TakeGenuineSet(const Suite& suite, const ImageSource& source) {
   std::vector<std::vector<Impression>> fingers(suite.fingers);
-  for (int f = 0; f < suite.fingers; ++f)
+  ParallelFor(suite.fingers, [&](int f) {
     for (int k = 0; k < suite.impressionsPerFinger; ++k) {
       ImpressionSpec spec = GenuineSpec(suite, f, k);
       fingers[f].push_back(Impression{spec, Extract(source.Render(spec, Mix(suite.seed, f * 131 + k)))});
     }
+  });
   return fingers;
 }
 
@@ -95,14 +114,19 @@ ScoreTally ScoreImpostors(const Suite& suite, std::vector<std::vector<Impression
 // Mean NFIQ per level of one degradation; checks it never falls and ends at 4 or worse.
 void RunSeries(const Suite& suite, const ImageSource& source, std::FILE* out, Targets& targets, const char* name,
                const std::vector<double>& levels, void (*apply)(ImpressionSpec&, double)) {
-  std::vector<NfiqTally> tallies(levels.size());
-  for (int f = 0; f < suite.seriesFingers; ++f)
+  std::vector<std::vector<int>> nfiq(suite.seriesFingers, std::vector<int>(levels.size()));
+  ParallelFor(suite.seriesFingers, [&](int f) {
     for (size_t l = 0; l < levels.size(); ++l) {
       ImpressionSpec spec;
       spec.finger = f;
+      spec.degraded = true;
       apply(spec, levels[l]);
-      tallies[l].Add(Extract(source.Render(spec, Mix(suite.seed + 7, uint64_t(f)))).nfiq);
+      nfiq[f][l] = Extract(source.Render(spec, Mix(suite.seed + 7, uint64_t(f)))).nfiq;
     }
+  });
+  std::vector<NfiqTally> tallies(levels.size());
+  for (const std::vector<int>& finger : nfiq)
+    for (size_t l = 0; l < levels.size(); ++l) tallies[l].Add(finger[l]);
   std::fprintf(out, "NFIQ along %s:\n", name);
   double previous = 0;
   bool neverFalls = true;
@@ -161,12 +185,15 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
     for (const Impression& i : finger) genuineNfiq.Add(i.extraction.nfiq);
   std::fprintf(out, "NFIQ of the genuine set: %s\n", genuineNfiq.Line().c_str());
 
-  NfiqTally cleanNfiq;
-  size_t cleanRich = 0;
-  for (int f = 0; f < suite.fingers; ++f) {
+  std::vector<Extraction> clean(suite.fingers);
+  ParallelFor(suite.fingers, [&](int f) {
     ImpressionSpec spec;
     spec.finger = f;
-    Extraction e = Extract(source.Render(spec, Mix(suite.seed + 3, uint64_t(f))));
+    clean[f] = Extract(source.Render(spec, Mix(suite.seed + 3, uint64_t(f))));
+  });
+  NfiqTally cleanNfiq;
+  size_t cleanRich = 0;
+  for (const Extraction& e : clean) {
     cleanNfiq.Add(e.nfiq);
     if (e.reliableForClean >= kCleanMinReliableMinutiae) ++cleanRich;
   }
@@ -192,9 +219,10 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
                 "clean with >= 20 minutiae of reliability >= 0.25: " + Percent(richShare) + " (>= 95 %)");
   targets.Check(out, genuineNfiq.Share(5) <= kGenuineNfiq5Share,
                 "genuine set NFIQ 5: " + Percent(genuineNfiq.Share(5)) + " (<= 1 %)");
-  RunSeries(suite, source, out, targets, "noise", kNoiseLevels, [](ImpressionSpec& s, double v) { s.noise = v; });
-  RunSeries(suite, source, out, targets, "blur", kBlurLevels, [](ImpressionSpec& s, double v) { s.blur = v; });
-  RunSeries(suite, source, out, targets, "partial contact", kContactLevels,
+  const SeriesLevels series = source.Series();
+  RunSeries(suite, source, out, targets, "noise", series.noise, [](ImpressionSpec& s, double v) { s.noise = v; });
+  RunSeries(suite, source, out, targets, "blur", series.blur, [](ImpressionSpec& s, double v) { s.blur = v; });
+  RunSeries(suite, source, out, targets, "partial contact", series.contact,
             [](ImpressionSpec& s, double v) { s.contact = v; });
   RunBlanks(out, targets);
   std::fprintf(out, "%s: %d target(s) missed\n", suite.name.c_str(), targets.Missed());

@@ -25,11 +25,6 @@ inline constexpr double kMaxShiftXPx = 24.0;
 inline constexpr double kMaxShiftYPx = 36.0;
 inline constexpr double kMaxGenuineNoise = 12.0;
 
-// Degradation series; the first level is the clean impression.
-inline const std::vector<double> kNoiseLevels{0, 25, 50, 75, 100, 130};
-inline const std::vector<double> kBlurLevels{0, 1, 2, 3, 4};
-inline const std::vector<double> kContactLevels{1.0, 0.7, 0.5, 0.3, 0.15, 0.05};
-
 // Targets.
 inline constexpr int kMatchScore = 35;
 inline constexpr int kPairScore = 24;  // "greater than" in the three-capture selection

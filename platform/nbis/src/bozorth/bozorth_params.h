@@ -20,6 +20,19 @@ inline constexpr int kAngleToleranceDeg = 11;
 
 // Pair links that agree on one rotation lie within this many degrees of the cluster's rotation.
 inline constexpr int kRotationWindowDeg = 14;
+// Correspondences of a cluster lie within this distance of the placement most of them agree on (pixels).
+inline constexpr double kPlacementTolerancePx = 14.0;
+
+// ... and turn their own direction by the placement's rotation within this many degrees.
+inline constexpr int kDirectionToleranceDeg = 22;
+
+// Each correspondence of a cluster takes part in at least this many of its links.
+inline constexpr int kMinLinksPerCorrespondence = 4;
+
+// A cluster's score loses this share (percent) of the pairs of its correspondences that could have linked and
+// did not.
+inline constexpr int kMissedLinkPenaltyPercent = 100;
+
 // Rotation peaks tried when forming the cluster.
 inline constexpr int kRotationCandidates = 3;
 

@@ -1,4 +1,5 @@
-// From pair links to a score: the largest connected, one-to-one cluster of links that agree on one rotation.
+// From pair links to a score: the largest connected, one-to-one cluster of links that agree on one rotation and
+// whose correspondences agree on one placement.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "bozorth/pair_links.h"
+#include "bozorth/pair_table.h"
 
 namespace sarn::nbis::bozorth {
 
@@ -16,7 +18,8 @@ struct ClusterScratch {
   std::vector<const PairLink*> selected;
 };
 
-// The number of links in the best cluster; 0 when there are none.
-int ScoreLinks(std::span<const PairLink> links, ClusterScratch& scratch);
+// The number of links in the best cluster; 0 when there are none. The links index the two point lists.
+int ScoreLinks(std::span<const PairLink> links, std::span<const MatcherPoint> probe,
+               std::span<const MatcherPoint> gallery, ClusterScratch& scratch);
 
 }  // namespace sarn::nbis::bozorth

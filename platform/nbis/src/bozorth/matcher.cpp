@@ -8,7 +8,7 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   scratch.galleryPoints = ReadPoints(gallery, probe.ReadingUsed());
   BuildPairTable(scratch.galleryPoints, /*directed=*/false, scratch.galleryPairs);
   FindPairLinks(probe, scratch.galleryPairs, scratch.links);
-  return ScoreLinks(scratch.links, scratch.cluster);
+  return ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster);
 }
 
 }  // namespace sarn::nbis::bozorth

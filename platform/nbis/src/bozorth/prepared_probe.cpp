@@ -6,8 +6,8 @@ namespace sarn::nbis::bozorth {
 
 PreparedProbe::PreparedProbe(const XytColumns& columns, Reading reading)
     : pointCount_(static_cast<int>(columns.x.size())), reading_(reading) {
-  std::vector<MatcherPoint> points = ReadPoints(columns, reading);
-  BuildPairTable(points, /*directed=*/true, entries_);
+  points_ = ReadPoints(columns, reading);
+  BuildPairTable(points_, /*directed=*/true, entries_);
   auto cellOf = [](const PairEntry& e) { return BinOf(e.beta1) * kLengthBands + BandOf(e.length); };
   std::stable_sort(entries_.begin(), entries_.end(), [&](const PairEntry& a, const PairEntry& b) {
     int ca = cellOf(a), cb = cellOf(b);

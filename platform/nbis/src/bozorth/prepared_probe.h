@@ -20,6 +20,7 @@ class PreparedProbe {
   PreparedProbe(const XytColumns& columns, Reading reading);
 
   int PointCount() const { return pointCount_; }
+  std::span<const MatcherPoint> Points() const { return points_; }
   // Number of pairs in the probe's table (each unordered pair once).
   int PairCount() const { return static_cast<int>(entries_.size() / 2); }
   Reading ReadingUsed() const { return reading_; }
@@ -38,6 +39,7 @@ class PreparedProbe {
 
  private:
   int pointCount_ = 0;
+  std::vector<MatcherPoint> points_;
   Reading reading_ = Reading::YDown;
   std::vector<PairEntry> entries_;
   std::array<int, kAngleBins * kLengthBands + 1> cellStart_{};
