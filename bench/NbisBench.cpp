@@ -5,23 +5,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fpgen/patterns.h"
+#include "fpgen/fpgen.h"
 #include "nbis/nbis.h"
 
 namespace {
 
-using namespace fpgen::patterns;
-
 constexpr double kPixelsPerMm = 19.68503937007874;
 
-const Image& Impression() {
-  static const Image image = [] {
-    std::vector<MinutiaRequest> requests;
-    for (int y = 60; y < 440; y += 45)
-      for (int x = 50; x < 290; x += 45)
-        requests.push_back({double(x + (y % 2) * 10), double(y),
-                            (x + y) % 90 ? MinutiaType::Ending : MinutiaType::Bifurcation, (x / 45) % 2 ? 1 : -1});
-    return AddNoise(Rotate(Minutiae(320, 480, 20.0, 9.0, requests).image, 12.0, 255), 8.0, 1);
+// A 320 x 480 impression of a generated finger.
+const fpgen::GreyImage& Impression() {
+  static const fpgen::GreyImage image = [] {
+    fpgen::ImpressionRequest request;
+    request.impression = 1;
+    return fpgen::Finger::Make(0x5A4E000011ULL).Render(request).value().image();
   }();
   return image;
 }
