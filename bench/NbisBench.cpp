@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fpgen/fpgen.h"
+#include "nbis/detector_outputs.h"
 #include "nbis/nbis.h"
 
 namespace {
@@ -22,40 +23,21 @@ const fpgen::GreyImage& Impression() {
   return image;
 }
 
-struct DetectorOutputs {
-  MINUTIAE* minutiae = nullptr;
-  int* maps[5] = {};
-  int mapW = 0, mapH = 0, bw = 0, bh = 0, bd = 0;
-  unsigned char* binary = nullptr;
-  int Run(std::vector<uint8_t>& pixels) {
-    return get_minutiae(&minutiae, &maps[0], &maps[1], &maps[2], &maps[3], &maps[4], &mapW, &mapH, &binary, &bw,
-                        &bh, &bd, pixels.data(), 320, 480, 8, kPixelsPerMm, &lfsparms_V2);
-  }
-  void Release() {
-    free_minutiae(minutiae);
-    for (int*& m : maps) std::free(m), m = nullptr;
-    std::free(binary);
-    minutiae = nullptr;
-    binary = nullptr;
-  }
-};
+using sarn::nbis::DetectorOutputs;
 
 // The 0/255 form of the impression, as the engine hands it over.
 std::vector<uint8_t> BinaryImpression() {
   std::vector<uint8_t> grey = Impression().pixels;
   DetectorOutputs out;
-  out.Run(grey);
-  std::vector<uint8_t> binary(out.binary, out.binary + 320 * 480);
-  out.Release();
-  return binary;
+  out.Run(grey.data(), 320, 480, 8, kPixelsPerMm);
+  return std::vector<uint8_t>(out.binary, out.binary + 320 * 480);
 }
 
 void BM_GetMinutiaeGrey(benchmark::State& state) {
   std::vector<uint8_t> pixels = Impression().pixels;
   for (auto _ : state) {
     DetectorOutputs out;
-    benchmark::DoNotOptimize(out.Run(pixels));
-    out.Release();
+    benchmark::DoNotOptimize(out.Run(pixels.data(), 320, 480, 8, kPixelsPerMm));
   }
 }
 BENCHMARK(BM_GetMinutiaeGrey)->Unit(benchmark::kMillisecond);
@@ -64,8 +46,7 @@ void BM_GetMinutiaeBinary(benchmark::State& state) {
   std::vector<uint8_t> pixels = BinaryImpression();
   for (auto _ : state) {
     DetectorOutputs out;
-    benchmark::DoNotOptimize(out.Run(pixels));
-    out.Release();
+    benchmark::DoNotOptimize(out.Run(pixels.data(), 320, 480, 8, kPixelsPerMm));
   }
 }
 BENCHMARK(BM_GetMinutiaeBinary)->Unit(benchmark::kMillisecond);

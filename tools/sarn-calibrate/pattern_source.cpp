@@ -6,6 +6,7 @@
 #include "fpgen/patterns.h"
 #include "fpgen/random.h"
 #include "image_source.h"
+#include "seeds.h"
 
 namespace sarn::calibrate {
 namespace {
@@ -17,20 +18,13 @@ constexpr double kMinPlantedSpacingPeriods = 3.0;
 constexpr int kPlantingMarginPx = 24;
 constexpr uint8_t kBackground = 255;
 
-uint64_t Mix(uint64_t a, uint64_t b) {
-  uint64_t x = a * 0x9E3779B97F4A7C15ULL + b + 0x632BE59BD9B4E019ULL;
-  x ^= x >> 31;
-  x *= 0xBF58476D1CE4E5B9ULL;
-  return x ^ (x >> 29);
-}
-
 double Unit(uint64_t& state) {
-  state = Mix(state, 1);
-  return double(state >> 11) / double(1ULL << 53);
+  state = MixSeed(state, 1);
+  return UnitOf(state);
 }
 
 PlantedPattern FingerPattern(int finger) {
-  uint64_t state = Mix(0xF1A9E4, uint64_t(finger));
+  uint64_t state = MixSeed(0xF1A9E4, uint64_t(finger));
   double orientation = 180.0 * Unit(state);
   double period = 8.5 + 2.0 * Unit(state);
   std::vector<MinutiaRequest> requests;

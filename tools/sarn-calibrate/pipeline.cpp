@@ -1,6 +1,6 @@
 #include "pipeline.h"
 
-#include <cstdlib>
+#include "nbis/detector_outputs.h"
 
 #include "suite.h"
 
@@ -10,18 +10,6 @@ namespace {
 constexpr double kPixelsPerMm = 19.68503937007874;
 constexpr int kPixelsPerInch = 500;
 
-struct Detected {
-  MINUTIAE* minutiae = nullptr;
-  int* maps[5] = {};
-  int mapW = 0, mapH = 0, bw = 0, bh = 0, bd = 0;
-  unsigned char* binary = nullptr;
-  ~Detected() {
-    free_minutiae(minutiae);
-    for (int* m : maps) std::free(m);
-    std::free(binary);
-  }
-};
-
 }  // namespace
 
 Extraction Extract(fpgen::GreyImage image) {
@@ -30,10 +18,8 @@ Extraction Extract(fpgen::GreyImage image) {
   float confidence = 0;
   e.nfiqResult = comp_nfiq(&e.nfiq, &confidence, image.pixels.data(), image.width, image.height, 8, kPixelsPerInch,
                            &flag);
-  Detected d;
-  e.detectResult = get_minutiae(&d.minutiae, &d.maps[0], &d.maps[1], &d.maps[2], &d.maps[3], &d.maps[4], &d.mapW,
-                                &d.mapH, &d.binary, &d.bw, &d.bh, &d.bd, image.pixels.data(), image.width,
-                                image.height, 8, kPixelsPerMm, &lfsparms_V2);
+  nbis::DetectorOutputs d;
+  e.detectResult = d.Run(image.pixels.data(), image.width, image.height, 8, kPixelsPerMm);
   if (e.detectResult != 0) return e;
   e.detected = d.minutiae->num;
   for (int i = 0; i < d.minutiae->num; ++i)

@@ -9,31 +9,25 @@
 
 #include "pipeline.h"
 #include "report.h"
+#include "seeds.h"
 
 namespace sarn::calibrate {
 namespace {
 
 constexpr int kMaxWorkerThreads = 4;
 
-uint64_t Mix(uint64_t a, uint64_t b) {
-  uint64_t x = (a ^ 0xD6E8FEB86659FD93ULL) * 0x9E3779B97F4A7C15ULL + b;
-  x ^= x >> 32;
-  x *= 0xD6E8FEB86659FD93ULL;
-  return x ^ (x >> 32);
-}
-
 // Uniform in [-1, 1] from a seed.
-double Signed(uint64_t seed) { return 2.0 * double(seed >> 11) / double(1ULL << 53) - 1.0; }
+double Signed(uint64_t seed) { return 2.0 * UnitOf(seed) - 1.0; }
 
 ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
-  uint64_t base = Mix(Mix(suite.seed, uint64_t(finger)), uint64_t(impression));
+  uint64_t base = MixSeed(MixSeed(suite.seed, uint64_t(finger)), uint64_t(impression));
   ImpressionSpec spec;
   spec.finger = finger;
   spec.impression = impression;
-  spec.rotationDeg = kMaxTurnDeg * Signed(Mix(base, 1));
-  spec.shiftX = kMaxShiftXPx * Signed(Mix(base, 2));
-  spec.shiftY = kMaxShiftYPx * Signed(Mix(base, 3));
-  spec.noise = kMaxGenuineNoise * 0.5 * (1.0 + Signed(Mix(base, 4)));
+  spec.rotationDeg = kMaxTurnDeg * Signed(MixSeed(base, 1));
+  spec.shiftX = kMaxShiftXPx * Signed(MixSeed(base, 2));
+  spec.shiftY = kMaxShiftYPx * Signed(MixSeed(base, 3));
+  spec.noise = kMaxGenuineNoise * 0.5 * (1.0 + Signed(MixSeed(base, 4)));
   spec.moved = true;
   return spec;
 }
@@ -81,7 +75,7 @@ std::vector<std::vector<Impression>> TakeGenuineSet(const Suite& suite, const Im
   ParallelFor(suite.fingers, [&](int f) {
     for (int k = 0; k < suite.impressionsPerFinger; ++k) {
       ImpressionSpec spec = GenuineSpec(suite, f, k);
-      fingers[f].push_back(Impression{spec, Extract(source.Render(spec, Mix(suite.seed, f * 131 + k)))});
+      fingers[f].push_back(Impression{spec, Extract(source.Render(spec, MixSeed(suite.seed, f * 131 + k)))});
     }
   });
   return fingers;
@@ -121,7 +115,7 @@ void RunSeries(const Suite& suite, const ImageSource& source, std::FILE* out, Ta
       spec.finger = f;
       spec.degraded = true;
       apply(spec, levels[l]);
-      nfiq[f][l] = Extract(source.Render(spec, Mix(suite.seed + 7, uint64_t(f)))).nfiq;
+      nfiq[f][l] = Extract(source.Render(spec, MixSeed(suite.seed + 7, uint64_t(f)))).nfiq;
     }
   });
   std::vector<NfiqTally> tallies(levels.size());
@@ -153,7 +147,7 @@ void RunBlanks(std::FILE* out, Targets& targets) {
     fpgen::GreyImage image = fpgen::MakeGreyImage(kImageWidth, kImageHeight, b.fill);
     uint64_t state = 12345;
     for (uint8_t& p : image.pixels) {
-      state = Mix(state, 1);
+      state = MixSeed(state, 1);
       double v = b.fill + b.noise * Signed(state) * 1.7320508;  // uniform noise of that standard deviation
       p = uint8_t(std::clamp(v, 0.0, 255.0));
     }
@@ -189,7 +183,7 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
   ParallelFor(suite.fingers, [&](int f) {
     ImpressionSpec spec;
     spec.finger = f;
-    clean[f] = Extract(source.Render(spec, Mix(suite.seed + 3, uint64_t(f))));
+    clean[f] = Extract(source.Render(spec, MixSeed(suite.seed + 3, uint64_t(f))));
   });
   NfiqTally cleanNfiq;
   size_t cleanRich = 0;
