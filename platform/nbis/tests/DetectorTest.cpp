@@ -204,5 +204,15 @@ TEST(Detector, LeavesTheCallersPixelsAlone) {
 
 TEST(Detector, FreeMinutiaeTakesNull) { free_minutiae(nullptr); }
 
+TEST(Detector, TakesTheLargestAndSmallestSizes) {
+  for (auto [w, h] : {std::pair{2048, 2048}, std::pair{24, 24}, std::pair{24, 2048}}) {
+    Image image = Stripes(w, h, 30.0, 9.0);
+    auto run = Detect(image);
+    EXPECT_EQ(run->result, 0) << w << "x" << h;
+    EXPECT_EQ(run->mapW, (w + 7) / 8);
+    EXPECT_EQ(run->mapH, (h + 7) / 8);
+  }
+}
+
 }  // namespace
 }  // namespace sarn::nbis::testing

@@ -31,7 +31,7 @@ std::vector<std::vector<Offset>> RowOffsets(const lfsparms& params) {
 Grid<uint8_t> Binarise(const GreyView& image, const BlockMaps& maps, const lfsparms& params) {
   Grid<uint8_t> out(image.width, image.height, kValley);
   WindowSums grey(image.width, image.height);
-  grey.Fill([&](int x, int y) { return int64_t(image.At(x, y)); });
+  grey.Fill([&](int x, int y) { return uint32_t(image.At(x, y)); });
   const std::vector<std::vector<Offset>> rows = RowOffsets(params);
   const int half = params.binaryMeanHalfWindow;
   for (int y = 0; y < image.height; ++y) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "detect/directions.h"
-#include "detect/window_sums.h"
 
 namespace sarn::nbis::detect {
 namespace {
@@ -12,31 +11,40 @@ namespace {
 // Quality levels of foreground blocks; a block this many blocks from the background has full quality.
 constexpr int kQualityLevels = 4;
 
-struct GradientSums {
-  WindowSums cos2;    // gx^2 - gy^2
-  WindowSums sin2;    // 2 gx gy
-  WindowSums energy;  // gx^2 + gy^2
-  WindowSums grey;
-  WindowSums greySquared;
+// Sums over one block's pixels of the gradient products and of the grey values.
+struct BlockSums {
+  int64_t cos2 = 0;    // gx^2 - gy^2
+  int64_t sin2 = 0;    // 2 gx gy
+  int64_t energy = 0;  // gx^2 + gy^2
+  int64_t grey = 0;
+  int64_t greySquared = 0;
+  int64_t area = 0;
 
-  explicit GradientSums(const GreyView& image)
-      : cos2(image.width, image.height), sin2(image.width, image.height), energy(image.width, image.height),
-        grey(image.width, image.height), greySquared(image.width, image.height) {
-    Grid<int> gx(image.width, image.height), gy(image.width, image.height);
-    for (int y = 0; y < image.height; ++y) {
-      for (int x = 0; x < image.width; ++x) {
-        auto p = [&](int dx, int dy) { return int(image.Clamped(x + dx, y + dy)); };
-        gx.At(x, y) = (p(1, -1) + 2 * p(1, 0) + p(1, 1)) - (p(-1, -1) + 2 * p(-1, 0) + p(-1, 1));
-        gy.At(x, y) = (p(-1, 1) + 2 * p(0, 1) + p(1, 1)) - (p(-1, -1) + 2 * p(0, -1) + p(1, -1));
-      }
-    }
-    cos2.Fill([&](int x, int y) { return int64_t(gx.At(x, y)) * gx.At(x, y) - int64_t(gy.At(x, y)) * gy.At(x, y); });
-    sin2.Fill([&](int x, int y) { return 2 * int64_t(gx.At(x, y)) * gy.At(x, y); });
-    energy.Fill([&](int x, int y) { return int64_t(gx.At(x, y)) * gx.At(x, y) + int64_t(gy.At(x, y)) * gy.At(x, y); });
-    grey.Fill([&](int x, int y) { return int64_t(image.At(x, y)); });
-    greySquared.Fill([&](int x, int y) { return int64_t(image.At(x, y)) * image.At(x, y); });
+  BlockSums& operator+=(const BlockSums& o) {
+    cos2 += o.cos2, sin2 += o.sin2, energy += o.energy, grey += o.grey, greySquared += o.greySquared, area += o.area;
+    return *this;
   }
 };
+
+Grid<BlockSums> SumBlocks(const GreyView& image, int blockSize, int mapW, int mapH) {
+  Grid<BlockSums> blocks(mapW, mapH);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      auto p = [&](int dx, int dy) { return int(image.Clamped(x + dx, y + dy)); };
+      int64_t gx = (p(1, -1) + 2 * p(1, 0) + p(1, 1)) - (p(-1, -1) + 2 * p(-1, 0) + p(-1, 1));
+      int64_t gy = (p(-1, 1) + 2 * p(0, 1) + p(1, 1)) - (p(-1, -1) + 2 * p(0, -1) + p(1, -1));
+      int64_t v = image.At(x, y);
+      BlockSums& b = blocks.At(x / blockSize, y / blockSize);
+      b.cos2 += gx * gx - gy * gy;
+      b.sin2 += 2 * gx * gy;
+      b.energy += gx * gx + gy * gy;
+      b.grey += v;
+      b.greySquared += v * v;
+      ++b.area;
+    }
+  }
+  return blocks;
+}
 
 // Doubled-angle flow vector of one block, scaled by its coherence.
 struct FlowVector {
@@ -46,19 +54,19 @@ struct FlowVector {
   bool contrast = false;
 };
 
+// Each block measured over the window of whole blocks centred on it (clipped to the image).
 Grid<FlowVector> MeasureBlocks(const GreyView& image, const lfsparms& params, int mapW, int mapH) {
-  GradientSums sums(image);
+  Grid<BlockSums> sums = SumBlocks(image, params.blockSize, mapW, mapH);
   Grid<FlowVector> blocks(mapW, mapH);
-  const int margin = (params.windowSize - params.blockSize) / 2;
+  const int reach = params.windowSize / params.blockSize / 2;
   for (int by = 0; by < mapH; ++by) {
     for (int bx = 0; bx < mapW; ++bx) {
-      int x0 = bx * params.blockSize - margin, y0 = by * params.blockSize - margin;
-      int x1 = x0 + params.windowSize, y1 = y0 + params.windowSize;
-      int64_t area = 0;
-      double mean = double(sums.grey.Sum(x0, y0, x1, y1, &area)) / double(area);
-      double variance = double(sums.greySquared.Sum(x0, y0, x1, y1)) / double(area) - mean * mean;
-      double a = double(sums.cos2.Sum(x0, y0, x1, y1)), b = double(sums.sin2.Sum(x0, y0, x1, y1));
-      double e = double(sums.energy.Sum(x0, y0, x1, y1));
+      BlockSums w;
+      for (int y = std::max(0, by - reach); y <= std::min(mapH - 1, by + reach); ++y)
+        for (int x = std::max(0, bx - reach); x <= std::min(mapW - 1, bx + reach); ++x) w += sums.At(x, y);
+      double mean = double(w.grey) / double(w.area);
+      double variance = double(w.greySquared) / double(w.area) - mean * mean;
+      double a = double(w.cos2), b = double(w.sin2), e = double(w.energy);
       FlowVector& v = blocks.At(bx, by);
       v.contrast = std::sqrt(std::max(variance, 0.0)) >= params.minContrastStd;
       if (e > 0) {

@@ -29,8 +29,10 @@ void SortTopToBottom(std::vector<DetectedMinutia>& minutiae) {
 }  // namespace
 
 bool ValidParameters(const lfsparms& p) {
+  // The measuring window is an odd number of whole blocks.
   bool sizes = p.blockSize > 0 && p.blockSize <= 64 && p.windowSize >= p.blockSize && p.windowSize <= 128 &&
-               p.numDirections >= 4 && p.numDirections <= 64;
+               p.windowSize % p.blockSize == 0 && (p.windowSize / p.blockSize) % 2 == 1 && p.numDirections >= 4 &&
+               p.numDirections <= 64;
   bool lengths = p.binaryRowHalfLength >= 1 && p.binaryRowHalfLength <= 16 && p.binaryMeanHalfWindow >= 1 &&
                  p.binaryMeanHalfWindow <= 32 && p.directionTraceSteps >= 1 && p.directionTraceSteps <= 64;
   bool removal = p.borderMarginPx >= 0 && p.islandLengthPx >= 0 && p.spurLengthPx >= 0 && p.bridgeLengthPx >= 0 &&

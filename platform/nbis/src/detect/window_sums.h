@@ -1,4 +1,5 @@
-// Running sums over rectangles: a summed-area table of one per-pixel quantity.
+// Running sums over rectangles: a summed-area table of grey values (at most 2048 x 2048 x 255, so 32 bits hold
+// every sum).
 #pragma once
 
 #include <cstdint>
@@ -10,11 +11,11 @@ class WindowSums {
  public:
   WindowSums(int width, int height) : width_(width), height_(height), sums_((width + 1) * size_t(height + 1)) {}
 
-  // Fills the table from value(x, y) for every pixel.
+  // Fills the table from value(x, y), 0..255, for every pixel.
   template <typename F>
   void Fill(F value) {
     for (int y = 0; y < height_; ++y) {
-      int64_t row = 0;
+      uint32_t row = 0;
       for (int x = 0; x < width_; ++x) {
         row += value(x, y);
         Cell(x + 1, y + 1) = Cell(x + 1, y) + row;
@@ -31,12 +32,12 @@ class WindowSums {
 
  private:
   static int Clip(int v, int limit) { return v < 0 ? 0 : (v > limit ? limit : v); }
-  int64_t& Cell(int x, int y) { return sums_[size_t(y) * (width_ + 1) + x]; }
+  uint32_t& Cell(int x, int y) { return sums_[size_t(y) * (width_ + 1) + x]; }
   int64_t CellAt(int x, int y) const { return sums_[size_t(y) * (width_ + 1) + x]; }
 
   int width_;
   int height_;
-  std::vector<int64_t> sums_;
+  std::vector<uint32_t> sums_;
 };
 
 }  // namespace sarn::nbis::detect
