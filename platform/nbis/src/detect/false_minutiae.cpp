@@ -1,5 +1,6 @@
 #include "detect/false_minutiae.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "detect/directions.h"
@@ -40,10 +41,12 @@ void DropShortLinks(const std::vector<Candidate>& cs, const lfsparms& params, st
 }
 
 // Two endings facing each other across a short gap are one broken ridge; any two candidates too close are noise.
+// Candidates come in raster order, so each is compared only with those a few rows below it.
 void DropBreaksAndClusters(const std::vector<Candidate>& cs, const lfsparms& params, std::vector<bool>& keep) {
   const double breakAngle = params.breakAngleDeg * kPi / 180.0;
+  const int reach = std::max(params.breakGapPx, params.minSeparationPx);
   for (size_t i = 0; i < cs.size(); ++i) {
-    for (size_t j = i + 1; j < cs.size(); ++j) {
+    for (size_t j = i + 1; j < cs.size() && cs[j].at.y - cs[i].at.y <= reach; ++j) {
       double dx = cs[j].at.x - cs[i].at.x, dy = cs[j].at.y - cs[i].at.y;
       double d2 = dx * dx + dy * dy;
       if (d2 < double(params.minSeparationPx) * params.minSeparationPx) {
