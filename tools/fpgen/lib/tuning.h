@@ -8,9 +8,9 @@ inline constexpr int kMasterWidth = 416;
 inline constexpr int kMasterHeight = 576;
 
 // Ridge period map.
-inline constexpr double kMeanPeriodPixels = 9.2;
-inline constexpr double kPeriodSwingPixels = 0.8;
-inline constexpr double kMinPeriodPixels = 8.4;
+inline constexpr double kMeanPeriodPixels = 9.4;
+inline constexpr double kPeriodSwingPixels = 0.6;
+inline constexpr double kMinPeriodPixels = 8.6;
 inline constexpr double kMaxPeriodPixels = 10.3;
 inline constexpr double kPeriodWavelengthPixels = 260.0;
 
@@ -23,7 +23,7 @@ inline constexpr int kOrientationWaves = 3;
 inline constexpr int kGaborRadiusPixels = 7;
 inline constexpr int kGaborOrientationSteps = 48;
 inline constexpr double kGaborPeriodStepPixels = 0.25;
-inline constexpr double kGaborSigmaAcrossPerPeriod = 0.33;
+inline constexpr double kGaborSigmaAcrossPerPeriod = 0.45;
 inline constexpr double kGaborSigmaAlongPerPeriod = 0.6;
 inline constexpr int kGrowthIterations = 24;
 // Seed grid per class (in the order of FingerClass): singular points bring minutiae of their own, so the classes
@@ -35,6 +35,7 @@ inline constexpr double kGrowthGain = 2.5;  // saturation of each iteration, in 
 // Master clean-up and minutiae.
 inline constexpr int kSmallestBlobPixels = 40;
 inline constexpr int kSpurLengthPixels = 9;
+inline constexpr int kCarveReachPixels = 4;  // how far from a pruned branch its ridge pixels are taken away
 inline constexpr int kTraceLengthPixels = 10;
 inline constexpr double kMergeDistancePixels = 4.0;
 
