@@ -3,20 +3,13 @@
 #include <cmath>
 
 #include "finger_data.h"
+#include "master_cleanup.h"
 #include "skeleton.h"
 #include "truth_building.h"
 #include "tuning.h"
 
 namespace fpgen {
 namespace {
-
-BinaryImage RidgePixels(const RidgeField& field) {
-  BinaryImage ridges{field.width, field.height, std::vector<std::uint8_t>(field.values.size(), 0)};
-  for (std::size_t i = 0; i < field.values.size(); ++i) {
-    ridges.bits[i] = field.values[i] > 0.0f ? 1 : 0;
-  }
-  return ridges;
-}
 
 GreyImage MasterImage(const RidgeField& field, const FingerModel& model) {
   GreyImage image = MakeGreyImage(field.width, field.height, 255);
@@ -30,43 +23,17 @@ GreyImage MasterImage(const RidgeField& field, const FingerModel& model) {
   return image;
 }
 
-// Turns into valley the ridge pixels that are closer to a pruned branch than to any kept skeleton pixel, so that
-// the master shows no spur its truth leaves out.
-void CarvePrunedBranches(RidgeField& field, const BinaryImage& before, const BinaryImage& after) {
-  constexpr int kReach = tuning::kCarveReachPixels;
-  for (int y = 0; y < before.height; ++y) {
-    for (int x = 0; x < before.width; ++x) {
-      if (!before.at(x, y) || after.at(x, y)) continue;
-      for (int py = y - kReach; py <= y + kReach; ++py) {
-        for (int px = x - kReach; px <= x + kReach; ++px) {
-          if (px < 0 || py < 0 || px >= field.width || py >= field.height || field.at(px, py) <= 0.0f) continue;
-          const int reach2 = (px - x) * (px - x) + (py - y) * (py - y);
-          if (reach2 > kReach * kReach) continue;
-          bool kept = false;
-          for (int sy = py - kReach; sy <= py + kReach && !kept; ++sy) {
-            for (int sx = px - kReach; sx <= px + kReach && !kept; ++sx) {
-              kept = after.at(sx, sy) && (sx - px) * (sx - px) + (sy - py) * (sy - py) <= reach2;
-            }
-          }
-          if (!kept) field.values[static_cast<std::size_t>(py) * field.width + px] = -0.3f;
-        }
-      }
-    }
-  }
-}
-
-BinaryImage PrunedSkeleton(RidgeField& field) {
-  const BinaryImage before = Thin(RidgePixels(field));
-  BinaryImage after = before;
-  PruneSpurs(after, tuning::kSpurLengthPixels);
-  CarvePrunedBranches(field, before, after);
-  return after;
-}
-
 std::vector<MasterMinutia> MasterMinutiae(RidgeField& field, const FingerModel& model) {
-  PrunedSkeleton(field);
-  // The carving can leave stubs of its own; a second round settles the master and its skeleton.
-  const BinaryImage skeleton = PrunedSkeleton(field);
+  bool pruned = false;
+  PrunedSkeleton(field, pruned);
+  WidenNecks(field);
+  SmoothEdges(field);
+  RemoveSmallBlobs(field, tuning::kSmallestBlobPixels);
+  // Carving and widening can leave stubs of their own; prune again until the master shows no spur.
+  BinaryImage skeleton = PrunedSkeleton(field, pruned);
+  for (int round = 1; pruned && round < tuning::kCleanupRounds; ++round) {
+    skeleton = PrunedSkeleton(field, pruned);
+  }
   std::vector<MasterMinutia> minutiae;
   for (const SkeletonMinutia& m :
        FindMinutiae(skeleton, tuning::kTraceLengthPixels, tuning::kMergeDistancePixels)) {

@@ -97,7 +97,9 @@ std::vector<std::uint16_t> KernelIndices(const FingerModel& model, int width, in
 
 // One filtering pass: `padded` holds the input with a zero border of kRadius (and kRowStride - kSide extra
 // columns on the right); `out` gets the filtered values.
-void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
+// Built for AVX2 too where the processor has it: only element-wise products and sums in a fixed order, so
+// every build gives the same bits.
+__attribute__((target_clones("avx2", "default"))) void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
                 const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
   const KernelBank& bank = Bank();
   for (int y = 0; y < height; ++y) {
@@ -153,8 +155,10 @@ std::vector<float> SeedImage(int width, int height, FingerClass fingerClass, Ran
   return image;
 }
 
-// Pixels within kRadius (a square) of a non-zero value: the only ones a filtering pass can change.
-std::vector<std::uint8_t> ActivePixels(const std::vector<float>& values, int width, int height) {
+// Pixels within kRadius (a square) of a non-zero value and inside the growth domain: the only ones a filtering
+// pass needs to change.
+std::vector<std::uint8_t> ActivePixels(const std::vector<float>& values, const std::vector<std::uint8_t>& domain,
+                                       int width, int height) {
   std::vector<std::uint8_t> rows(values.size(), 0), active(values.size(), 0);
   for (int y = 0; y < height; ++y) {
     int last = -1000000;
@@ -170,7 +174,8 @@ std::vector<std::uint8_t> ActivePixels(const std::vector<float>& values, int wid
     for (int y = 0; y < height + kRadius; ++y) {
       if (y < height && rows[static_cast<std::size_t>(y) * width + x]) last = y;
       const int target = y - kRadius;
-      if (target >= 0 && target < height) active[static_cast<std::size_t>(target) * width + x] = (y - last) <= 2 * kRadius;
+      const std::size_t index = static_cast<std::size_t>(target) * width + x;
+      if (target >= 0 && target < height) active[index] = domain[index] && (y - last) <= 2 * kRadius;
     }
   }
   return active;
@@ -199,6 +204,13 @@ RidgeField GrowRidges(const FingerModel& model, std::uint64_t seed) {
   const int paddedHeight = height + 2 * kRadius;
   std::vector<float> padded(static_cast<std::size_t>(paddedWidth) * paddedHeight, 0.0f);
   Random random(DeriveSeed(seed, kGrowthStream));
+  // Ridges grow over the fingertip and a margin around it, so that its edge is no edge of the growth.
+  std::vector<std::uint8_t> domain(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      domain[static_cast<std::size_t>(y) * width + x] = model.OutlineLevel(x, y) < tuning::kGrowthDomainLevel;
+    }
+  }
   std::vector<float> current = SeedImage(width, height, model.fingerClass, random);
   std::vector<float> filtered(current.size());
   for (int iteration = 0; iteration < tuning::kGrowthIterations; ++iteration) {
@@ -206,7 +218,7 @@ RidgeField GrowRidges(const FingerModel& model, std::uint64_t seed) {
       std::copy_n(current.data() + static_cast<std::size_t>(y) * width, width,
                   padded.data() + static_cast<std::size_t>(y + kRadius) * paddedWidth + kRadius);
     }
-    FilterOnce(padded, paddedWidth, indices, ActivePixels(current, width, height), width, height, filtered);
+    FilterOnce(padded, paddedWidth, indices, ActivePixels(current, domain, width, height), width, height, filtered);
     const double rms = RootMeanSquare(filtered);
     const bool last = iteration + 1 == tuning::kGrowthIterations;
     const float gain = static_cast<float>(rms > 0.0 ? (last ? 1.0 : tuning::kGrowthGain) / rms : 0.0);

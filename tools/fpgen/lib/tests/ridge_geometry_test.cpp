@@ -94,12 +94,12 @@ TEST_P(ImpressionGeometryTest, RidgePeriodsAreEightToElevenPixels) {
     const Impression& impression = rendered.value();
     std::vector<double> periods;
     int inRange = 0;
-    for (int y = 40; y < 440; y += 24) {
-      for (int x = 40; x < 280; x += 24) {
-        if (!InsideContact(impression, x, y, 36) || !FarFromSingularPoints(impression.truth(), x, y, 40)) continue;
+    for (int y = 40; y < 440; y += 16) {
+      for (int x = 40; x < 280; x += 16) {
+        if (!InsideContact(impression, x, y, 46) || !FarFromSingularPoints(impression.truth(), x, y, 40)) continue;
         // Across the ridges as the image shows them, so that the measure does not lean on the model.
         const double across = EstimatedOrientation(impression.image(), x, y, 8);
-        const double period = PeriodAcross(impression.image(), x, y, across, 60);
+        const double period = PeriodAcross(impression.image(), x, y, across, 90);
         periods.push_back(period);
         inRange += period >= 8.0 && period <= 11.0;
         EXPECT_GT(period, 6.0) << x << "," << y;
@@ -109,7 +109,7 @@ TEST_P(ImpressionGeometryTest, RidgePeriodsAreEightToElevenPixels) {
     ASSERT_GT(periods.size(), 30u);
     // Where the flow converges or spreads (around singular points, on an arch's flanks) the grown ridges
     // squeeze or widen a little beyond the map; the bulk stays within 8 to 11 pixels.
-    EXPECT_GE(inRange, 0.85 * periods.size()) << "impression " << k;
+    EXPECT_GE(inRange, 0.9 * periods.size()) << "impression " << k << ": " << inRange << " of " << periods.size();
     std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
     EXPECT_GE(periods[periods.size() / 2], 8.5) << "impression " << k;
     EXPECT_LE(periods[periods.size() / 2], 10.5) << "impression " << k;
