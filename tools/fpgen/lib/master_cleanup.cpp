@@ -10,10 +10,11 @@ namespace {
 constexpr float kCarvedValue = -0.3f;
 constexpr float kNeckValue = 0.3f;
 
+// Valley pixels where ridges grew (the field is 0 where they did not).
 BinaryImage ValleyPixels(const RidgeField& field) {
-  BinaryImage valleys = RidgePixels(field);
-  for (auto& bit : valleys.bits) {
-    bit = bit ? 0 : 1;
+  BinaryImage valleys{field.width, field.height, std::vector<std::uint8_t>(field.values.size(), 0)};
+  for (std::size_t i = 0; i < field.values.size(); ++i) {
+    valleys.bits[i] = field.values[i] < 0.0f ? 1 : 0;
   }
   return valleys;
 }
