@@ -214,6 +214,14 @@ RidgeField GrowRidges(const FingerModel& model, std::uint64_t seed) {
   std::vector<float> current = SeedImage(width, height, model.fingerClass, random);
   std::vector<float> filtered(current.size());
   for (int iteration = 0; iteration < tuning::kGrowthIterations; ++iteration) {
+    if (iteration == tuning::kLateSeedIteration) {
+      // Where no growth front has arrived yet, ridges grow from noise of their own.
+      for (std::size_t i = 0; i < current.size(); ++i) {
+        if (domain[i] && current[i] == 0.0f) {
+          current[i] = static_cast<float>(random.Uniform(-tuning::kLateSeedLevel, tuning::kLateSeedLevel));
+        }
+      }
+    }
     for (int y = 0; y < height; ++y) {
       std::copy_n(current.data() + static_cast<std::size_t>(y) * width, width,
                   padded.data() + static_cast<std::size_t>(y + kRadius) * paddedWidth + kRadius);
