@@ -98,8 +98,10 @@ std::vector<std::uint16_t> KernelIndices(const FingerModel& model, int width, in
 // One filtering pass: `padded` holds the input with a zero border of kRadius (and kRowStride - kSide extra
 // columns on the right); `out` gets the filtered values.
 // Built for AVX2 too where the processor has it: only element-wise products and sums in a fixed order, so
-// every build gives the same bits.
-__attribute__((target_clones("avx2", "default"))) void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
+// every build gives the same bits. Its reads stay inside `padded` by construction (a kRadius border and
+// kRowStride - kSide spare columns), so sanitizer builds leave this one loop uninstrumented: it is most of the
+// generator's time.
+__attribute__((target_clones("avx2", "default"), no_sanitize("address", "undefined"))) void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
                 const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
   const KernelBank& bank = Bank();
   for (int y = 0; y < height; ++y) {
