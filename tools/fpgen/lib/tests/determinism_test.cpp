@@ -19,6 +19,22 @@ TEST(Determinism, SameSeedSameFingerAndImpressionWhateverCameBefore) {
   EXPECT_EQ(WriteTruthText(alone.value().truth()), WriteTruthText(after.value().truth()));
 }
 
+std::uint64_t Fingerprint(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ULL;
+  return hash;
+}
+
+TEST(Determinism, OutputIsFixedAcrossBuildsAndMachines) {
+  // Normal, debug and sanitizer builds, with or without AVX2, give these bytes; a change of the generator that
+  // changes them changes every stored fixture, so it must be meant.
+  const Finger finger = Finger::Make(7);
+  const auto impression = finger.Render({2, 320, 480, {}});
+  ASSERT_TRUE(impression.ok());
+  EXPECT_EQ(Fingerprint(finger.master().pixels), 0x9E870F92BE455DE0ULL);
+  EXPECT_EQ(Fingerprint(impression.value().image().pixels), 0x074BE3EBB9769D06ULL);
+}
+
 TEST(Determinism, SeedsClassesAndImpressionsDiffer) {
   const Finger a = Finger::Make(1), b = Finger::Make(2);
   EXPECT_NE(a.master().pixels, b.master().pixels);
