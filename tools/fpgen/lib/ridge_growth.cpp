@@ -96,13 +96,15 @@ std::vector<std::uint16_t> KernelIndices(const FingerModel& model, int width, in
 }
 
 // One filtering pass: `padded` holds the input with a zero border of kRadius (and kRowStride - kSide extra
-// columns on the right); `out` gets the filtered values.
-// Built for AVX2 too where the processor has it: only element-wise products and sums in a fixed order, so
-// every build gives the same bits. Its reads stay inside `padded` by construction (a kRadius border and
-// kRowStride - kSide spare columns), so sanitizer builds leave this one loop uninstrumented: it is most of the
-// generator's time.
-__attribute__((target_clones("avx2", "default"), no_sanitize("address", "undefined"))) void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
-                const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
+// columns on the right); `out` gets the filtered values. Its reads stay inside `padded` by construction, so
+// sanitizer builds leave this one loop uninstrumented: it is most of the generator's time. Only element-wise
+// products and sums in a fixed order, so the AVX2 and the plain build of it give the same bits.
+#define FPGEN_FILTER_ATTRIBUTES __attribute__((always_inline, no_sanitize("address", "undefined", "thread")))
+
+inline FPGEN_FILTER_ATTRIBUTES void FilterRows(const std::vector<float>& padded, int paddedWidth,
+                                               const std::vector<std::uint16_t>& indices,
+                                               const std::vector<std::uint8_t>& active, int width, int height,
+                                               std::vector<float>& out) {
   const KernelBank& bank = Bank();
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -127,6 +129,24 @@ __attribute__((target_clones("avx2", "default"), no_sanitize("address", "undefin
       out[static_cast<std::size_t>(y) * width + x] = sum;
     }
   }
+}
+
+__attribute__((target("avx2"), no_sanitize("address", "undefined", "thread"))) void FilterRowsAvx2(
+    const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
+    const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
+  FilterRows(padded, paddedWidth, indices, active, width, height, out);
+}
+
+__attribute__((no_sanitize("address", "undefined", "thread"))) void FilterRowsPlain(
+    const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
+    const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
+  FilterRows(padded, paddedWidth, indices, active, width, height, out);
+}
+
+void FilterOnce(const std::vector<float>& padded, int paddedWidth, const std::vector<std::uint16_t>& indices,
+                const std::vector<std::uint8_t>& active, int width, int height, std::vector<float>& out) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? FilterRowsAvx2 : FilterRowsPlain)(padded, paddedWidth, indices, active, width, height, out);
 }
 
 double RootMeanSquare(const std::vector<float>& values) {
