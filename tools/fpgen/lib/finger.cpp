@@ -1,6 +1,7 @@
 // A finger from its seed: model, grown ridges, master image and master minutiae.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "finger_data.h"
 #include "master_cleanup.h"
@@ -71,7 +72,7 @@ FingerClass Finger::fingerClass() const { return data_->model.fingerClass; }
 const GreyImage& Finger::master() const { return data_->master; }
 
 double Finger::MasterOrientationDegrees(double x, double y) const {
-  return data_->model.OrientationRadians(x, y) * 180.0 / 3.141592653589793;
+  return data_->model.OrientationRadians(x, y) * 180.0 / std::numbers::pi;
 }
 
 Truth Finger::MasterTruth() const { return BuildMasterTruth(*data_); }

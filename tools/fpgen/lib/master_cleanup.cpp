@@ -59,7 +59,46 @@ void Widen(RidgeField& field, const BinaryImage& skeleton, bool ridges) {
   }
 }
 
+// Labels the 4-connected components of pixels whose sign is `ridge` and flips the small ones.
+void FlipSmallComponents(RidgeField& field, bool ridge, int smallestArea) {
+  const int width = field.width, height = field.height;
+  std::vector<std::uint8_t> seen(field.values.size(), 0);
+  std::vector<int> component, stack;
+  for (int start = 0; start < width * height; ++start) {
+    if (seen[start] || (field.values[start] > 0.0f) != ridge) {
+      continue;
+    }
+    component.clear();
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      component.push_back(p);
+      const int x = p % width, y = p / width;
+      const int neighbours[4] = {x > 0 ? p - 1 : -1, x + 1 < width ? p + 1 : -1, y > 0 ? p - width : -1,
+                                 y + 1 < height ? p + width : -1};
+      for (int n : neighbours) {
+        if (n >= 0 && !seen[n] && (field.values[n] > 0.0f) == ridge) {
+          seen[n] = 1;
+          stack.push_back(n);
+        }
+      }
+    }
+    if (static_cast<int>(component.size()) < smallestArea) {
+      for (int p : component) {
+        field.values[p] = ridge ? -0.5f : 0.5f;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void RemoveSmallBlobs(RidgeField& field, int smallestArea) {
+  FlipSmallComponents(field, true, smallestArea);
+  FlipSmallComponents(field, false, smallestArea);
+}
 
 BinaryImage RidgePixels(const RidgeField& field) {
   BinaryImage ridges{field.width, field.height, std::vector<std::uint8_t>(field.values.size(), 0)};

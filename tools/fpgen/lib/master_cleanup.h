@@ -7,6 +7,9 @@
 
 namespace fpgen {
 
+// Turns islands and holes smaller than the given area into their surroundings, in the field itself.
+void RemoveSmallBlobs(RidgeField& field, int smallestArea);
+
 // The field's ridge pixels (value above 0).
 BinaryImage RidgePixels(const RidgeField& field);
 
