@@ -41,7 +41,7 @@ void PlaceSingularPoints(FingerModel& model, Random& random) {
   switch (model.fingerClass) {
     case FingerClass::Arch:
       model.archCentreX = cx;
-      model.archHeight = random.Uniform(0.25, 0.45);
+      model.archHeight = random.Uniform(0.45, 0.7);
       model.archWidth = random.Uniform(90.0, 130.0);
       break;
     case FingerClass::TentedArch:

@@ -10,7 +10,7 @@ namespace fpgen::gabor {
 
 inline constexpr int kRadius = tuning::kGaborRadiusPixels;
 inline constexpr int kSide = 2 * kRadius + 1;
-inline constexpr int kRowStride = 16;  // kernel rows padded to a vector-friendly width
+inline constexpr int kRowStride = (kSide + 3) / 4 * 4;  // kernel rows padded to whole vectors of four
 static_assert(kSide <= kRowStride);
 
 // The kernel for a ridge orientation (radians, [0, pi)) and period (pixels, clamped to the bank's range).

@@ -20,19 +20,19 @@ inline constexpr double kOrientationWavelengthPixels = 300.0;
 inline constexpr int kOrientationWaves = 3;
 
 // Ridge growth by iterated oriented Gabor filtering.
-inline constexpr int kGaborRadiusPixels = 7;
+inline constexpr int kGaborRadiusPixels = 9;
 inline constexpr int kGaborOrientationSteps = 48;
 inline constexpr double kGaborPeriodStepPixels = 0.25;
-inline constexpr double kGaborSigmaAcrossPerPeriod = 0.45;
+inline constexpr double kGaborSigmaAcrossPerPeriod = 0.5;
 inline constexpr double kGaborSigmaAlongPerPeriod = 0.6;
-inline constexpr int kGrowthIterations = 24;
-inline constexpr int kLateSeedIteration = 17;
+inline constexpr int kGrowthIterations = 20;
+inline constexpr int kLateSeedIteration = 14;
 inline constexpr double kLateSeedLevel = 0.5;  // against seed blobs of 1
 inline constexpr double kGrowthDomainLevel = 1.1;  // outline level up to which ridges grow (1 = the outline)
 // Seed grid per class (in the order of FingerClass): singular points bring minutiae of their own, so the classes
 // with more of them grow from fewer seeds.
-inline constexpr int kGrowthSeedColumns[] = {7, 4, 3, 3, 3};
-inline constexpr int kGrowthSeedRows[] = {10, 5, 4, 4, 3};
+inline constexpr int kGrowthSeedColumns[] = {8, 4, 3, 3, 3};
+inline constexpr int kGrowthSeedRows[] = {12, 5, 4, 4, 3};
 inline constexpr double kGrowthGain = 2.5;  // saturation of each iteration, in units of the field's RMS
 
 // Master clean-up and minutiae.

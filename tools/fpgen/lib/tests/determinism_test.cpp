@@ -31,8 +31,8 @@ TEST(Determinism, OutputIsFixedAcrossBuildsAndMachines) {
   const Finger finger = Finger::Make(7);
   const auto impression = finger.Render({2, 320, 480, {}});
   ASSERT_TRUE(impression.ok());
-  EXPECT_EQ(Fingerprint(finger.master().pixels), 0x9E870F92BE455DE0ULL);
-  EXPECT_EQ(Fingerprint(impression.value().image().pixels), 0x074BE3EBB9769D06ULL);
+  EXPECT_EQ(Fingerprint(finger.master().pixels), 0x3C48FCC478988210ULL);
+  EXPECT_EQ(Fingerprint(impression.value().image().pixels), 0x0F57E27456AFC8C9ULL);
 }
 
 TEST(Determinism, SeedsClassesAndImpressionsDiffer) {
