@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "PluginFixture.h"
+#include "PluginLimits.h"
 #include "TemplateChecks.h"
 
 namespace sarn::csd200 {
@@ -105,6 +106,26 @@ TEST_F(PluginTest, TheDefaultProcessingIsTheLibrarysExtraction) {
   ASSERT_EQ(image, LastFinger());
   testing_support::ExpectLibraryTemplate(StoredTemplate(), image, 320, 480);
   EXPECT_TRUE(processing_.Threads().empty());
+}
+
+TEST_F(PluginTest, TheLibraryRefusesARecordBeyondTheCapacityAndWritesNothing) {
+  SARN_SKIP_WITHOUT_NBIS();
+  Initialise();
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);
+  SetClockForTesting(nullptr);
+  CaptureFinger();
+  const auto image = StoredImage();
+  LibraryProcessing library;
+  TemplateRequest request;
+  request.maxMinutiae = kMaxMinutiae;
+  std::vector<std::uint8_t> small(64, 0xAB);  // room for 5 minutiae
+  std::int32_t size = -1;
+  EXPECT_EQ(library.Template({image, 320, 480, 8, 500}, request, small, size), kCxOutputCapacityTooSmall);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(small, std::vector<std::uint8_t>(64, 0xAB));
+  std::vector<std::uint8_t> full(kTemplateBytes);
+  ASSERT_EQ(library.Template({image, 320, 480, 8, 500}, request, full, size), kCxOk);
+  EXPECT_GT(size, 64);
 }
 
 TEST_F(PluginTest, TheLibraryRefusesAnImageOutsideItsSizeWindow) {
