@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "nbis/nbis.h"
 #include "pipe/PipeClient.h"
 #include "processing/ImageRecord.h"
 #include "processing/ProcessingApi.h"
@@ -17,20 +16,7 @@ constexpr int kWsqCompression = 2;
 constexpr int kPlainImpression = 0;
 constexpr int kNotCertified = 0;
 
-constexpr int kProbeWidth = 320;
-constexpr int kProbeHeight = 480;
-constexpr int kProbePpi = 500;
-
 }  // namespace
-
-bool ExtractionIsBuilt() {
-  std::vector<std::uint8_t> stripes(kProbeWidth * kProbeHeight);
-  for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = (i % kProbeWidth) / 4 % 2 == 0 ? 20 : 220;
-  int nfiq = 0;
-  float confidence = 0;
-  return comp_nfiq(&nfiq, &confidence, stripes.data(), kProbeWidth, kProbeHeight, kBitDepth, kProbePpi, nullptr) !=
-         NBIS_NFIQ_BAD_ARGUMENT;
-}
 
 Capture TakeCapture(int& exchange) {
   exchange = core::pipe::ConnectToService("SCNCAPIMG");

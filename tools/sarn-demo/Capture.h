@@ -18,10 +18,6 @@ struct Capture {
   std::vector<std::uint8_t> isoTemplate;
 };
 
-// False while the NBIS layer under the processing library is still the placeholder that refuses every image:
-// then no capture can bring a template, and the demo ends after the scanner status.
-bool ExtractionIsBuilt();
-
 // Sends "SCNCAPIMG" and copies the reply; `exchange` is the client's result.
 Capture TakeCapture(int& exchange);
 

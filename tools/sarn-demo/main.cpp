@@ -164,12 +164,7 @@ int Run(const Options& options) {
   std::fflush(stdout);
   const bool ready = service.WaitUntil([&] { return core.ConnectedDevice().connectionState == 0; }, kReadyBound);
   PrintStatus(core.ConnectedDevice());
-  bool ok = ready;
-  if (ok && ExtractionIsBuilt()) {
-    ok = RunCaptures(*folder);
-  } else if (ok) {
-    std::printf("Captures: not run, the minutiae detection under the processing library is not built yet\n");
-  }
+  const bool ok = ready && RunCaptures(*folder);
   const int exit = service.Stop(kStopBound);
   std::printf("Capture service: stopped, exit status %d\n", exit);
   return ok && exit == 0 ? 0 : 1;

@@ -9,30 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "nbis/nbis.h"
 #include "processing/MinutiaeRecord.h"
 #include "processing/ProcessingApi.h"
 
 namespace sarn::csd200::testing_support {
 
 inline constexpr int kMostMinutiae = 165;
-
-// True while the NBIS layer under the processing library is still the placeholder that refuses every image, so
-// that no extraction can find a minutia; the tests that need real minutiae skip until it is replaced.
-inline bool NbisIsAPlaceholder() {
-  std::vector<std::uint8_t> pixels(320 * 480);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>((i % 320) / 4 % 2 * 200 + 20);
-  int nfiq = 0;
-  float confidence = 0;
-  return comp_nfiq(&nfiq, &confidence, pixels.data(), 320, 480, 8, 500, nullptr) == NBIS_NFIQ_BAD_ARGUMENT;
-}
-
-#define SARN_SKIP_WITHOUT_NBIS()                                                                    \
-  do {                                                                                              \
-    if (::sarn::csd200::testing_support::NbisIsAPlaceholder()) {                                    \
-      GTEST_SKIP() << "the NBIS layer is still a placeholder: no extraction finds minutiae";        \
-    }                                                                                               \
-  } while (false)
 
 inline int BigEndian16(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] << 8 | bytes[at + 1]; }
 

@@ -96,7 +96,6 @@ TEST_F(PluginTest, AFingerGivesTheImageByteForByteAndATemplate) {
 }
 
 TEST_F(PluginTest, TheDefaultProcessingIsTheLibrarysExtraction) {
-  SARN_SKIP_WITHOUT_NBIS();
   Initialise();
   ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);  // the fpgen finger
   SetClockForTesting(nullptr);
@@ -109,7 +108,6 @@ TEST_F(PluginTest, TheDefaultProcessingIsTheLibrarysExtraction) {
 }
 
 TEST_F(PluginTest, TheLibraryRefusesARecordBeyondTheCapacityAndWritesNothing) {
-  SARN_SKIP_WITHOUT_NBIS();
   Initialise();
   ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);
   SetClockForTesting(nullptr);

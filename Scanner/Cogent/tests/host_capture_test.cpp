@@ -87,10 +87,6 @@ TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   ASSERT_TRUE(expected.ok());
   EXPECT_EQ(image, expected.value().image().pixels);
   EXPECT_EQ(plugin_.getCaptureStatus(handle_), 1);
-  if (testing_support::NbisIsAPlaceholder()) {
-    EXPECT_EQ(result, -1);  // the image stays stored, the extraction finds nothing
-    GTEST_SKIP() << "the NBIS layer is still a placeholder: no extraction finds minutiae";
-  }
   ASSERT_EQ(result, 0);
 
   const int size = plugin_.getScannerISOTemplateSize(handle_);

@@ -93,7 +93,6 @@ TEST_F(ServiceWithTheCsd200, StatusNamesTheScanner) {
 }
 
 TEST_F(ServiceWithTheCsd200, CaptureBringsTheServedImpressionAndItsTemplate) {
-  SARN_SKIP_WITHOUT_NBIS();
   const auto reply = Capture();
   ASSERT_EQ(reply->status, 0) << service_->LogText();
   EXPECT_EQ(reply->width, kWidth);
@@ -106,7 +105,6 @@ TEST_F(ServiceWithTheCsd200, CaptureBringsTheServedImpressionAndItsTemplate) {
 }
 
 TEST_F(ServiceWithTheCsd200, TwoImpressionsOfTheFingerMatch) {
-  SARN_SKIP_WITHOUT_NBIS();
   const auto first = Capture();
   const auto second = Capture();
   ASSERT_EQ(first->status, 0);
