@@ -155,9 +155,13 @@ function(sarn_add_program_test name)
   endforeach()
 endfunction()
 
-# Adds each named sub-folder that holds a CMakeLists.txt, so that components appear as they are written.
+# Adds each named sub-folder that holds a CMakeLists.txt, so that components appear as they are written. Test
+# folders are left out of trees built without tests.
 function(sarn_add_subdirectories)
   foreach(_dir IN LISTS ARGN)
+    if(_dir STREQUAL "tests" AND NOT SARN_BUILD_TESTS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
       add_subdirectory(${_dir})
     endif()

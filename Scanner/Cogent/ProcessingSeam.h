@@ -33,15 +33,14 @@ class Processing {
                        std::int32_t& size) = 0;
 };
 
-// The processing the plug-in uses: the stand-in below unless a test set another.
+// The processing the plug-in uses: the processing library unless a test set another.
 Processing& CurrentProcessing();
 void SetProcessingForTesting(Processing* processing);  // nullptr restores the default
 
-// Stand-in until the processing library's extraction is linked: NFIQ 3 and a fixed valid ISO/IEC 19794-2
-// record of the image's size.
-class StandInProcessing final : public Processing {
+// The fingerprint processing library: its NFIQ, and its template of the plug-in's own minutiae route written
+// into `out` within its capacity (a record that does not fit is refused, nothing half-written).
+class LibraryProcessing final : public Processing {
  public:
-  static constexpr std::int32_t kNfiq = 3;
   int Nfiq(const GreyImageView& image, std::int32_t& nfiq) override;
   int Template(const GreyImageView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
                std::int32_t& size) override;

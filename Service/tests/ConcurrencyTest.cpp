@@ -22,11 +22,11 @@ class ConcurrencyTest : public ServiceTest {
     for (auto at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) ++count;
     return count;
   }
-  // A ready scanner, and clients cut after one second of silence.
-  void StartWithShortTimeout() {
+  // A ready scanner, and clients cut after `timeoutMs` of silence.
+  void StartWithShortTimeout(int timeoutMs = 1000) {
     ServiceSetup setup;
     setup.script = kReadyScanner;
-    setup.environment = {"SARN_PIPE_IO_TIMEOUT_MS=1000"};
+    setup.environment = {"SARN_PIPE_IO_TIMEOUT_MS=" + std::to_string(timeoutMs)};
     StartService(setup);
   }
   bool CaptureEntered(int times) const {
@@ -138,7 +138,7 @@ TEST_F(ConcurrencyTest, SilentClientHarmsNobody) {
 }
 
 TEST_F(ConcurrencyTest, PastTheLiveLimitTheNewestConnectionIsClosed) {
-  StartWithShortTimeout();
+  StartWithShortTimeout(8000);  // the silent ones stay for the whole test
   std::vector<std::unique_ptr<RawClient>> silent;
   for (int i = 0; i < 255; ++i) {
     silent.push_back(std::make_unique<RawClient>(Socket()));
@@ -172,8 +172,7 @@ TEST_F(ConcurrencyTest, WatchStaysOutOfHandlersAndIdleAfterAFailedWrite) {
   ServiceSetup setup;
   setup.plugins = {"SarnScriptedPlugin"};
   setup.script = kReadyScanner + "capture_ms=150\n";
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   std::filesystem::copy_file(service_->PluginFolder() / "libSarnScriptedPlugin.so",
                              service_->PluginFolder() / "libSarnScriptedPluginTwin.so");
   ASSERT_TRUE(service_->Start());

@@ -81,8 +81,7 @@ TEST_F(HostTest, FailedInitialisationIsFinalisedReleasedAndRetried) {
 TEST_F(HostTest, OnlyOneOfTwoPluginsBecomesActive) {
   ServiceSetup setup;
   setup.script = kReadyScanner;
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   fs::copy_file(service_->PluginFolder() / "libSarnScriptedPlugin.so",
                 service_->PluginFolder() / "libSarnScriptedPluginTwin.so");
   ASSERT_TRUE(service_->Start());
@@ -109,8 +108,7 @@ TEST_F(HostTest, OnlyOneOfTwoPluginsBecomesActive) {
 TEST_F(HostTest, ALinkToALoadedLibraryStartsNoSecondLoader) {
   ServiceSetup setup;
   setup.script = kReadyScanner;
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   fs::create_symlink(service_->PluginFolder() / "libSarnScriptedPlugin.so",
                      service_->PluginFolder() / "libSarnScriptedPlugin.so.again");
   ASSERT_TRUE(service_->Start());
@@ -124,8 +122,7 @@ TEST_F(HostTest, ALinkToALoadedLibraryStartsNoSecondLoader) {
 TEST_F(HostTest, PastThreeHundredFilesTheRestAreIgnored) {
   ServiceSetup setup;
   setup.plugins.clear();
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   for (int i = 0; i < 301; ++i) std::ofstream(service_->PluginFolder() / ("empty" + std::to_string(i) + ".so"));
   ASSERT_TRUE(service_->Start());
   ASSERT_TRUE(WaitUntil([this] {
@@ -169,8 +166,7 @@ TEST_F(HostTest, RootRefusesPluginsOthersMayWrite) {
   if (geteuid() != 0) GTEST_SKIP() << "the rule applies to a service run as root";
   ServiceSetup setup;
   setup.script = kReadyScanner;
-  StartService(setup, false);
-  service_->Stop();
+  service_ = std::make_unique<ServiceProcess>(setup);  // not started: its folder is changed first
   chmod((service_->PluginFolder() / "libSarnScriptedPlugin.so").c_str(), 0666);
   ASSERT_TRUE(service_->Start());
   EXPECT_TRUE(service_->WaitForState(kNoPluginFile));

@@ -186,6 +186,7 @@ int Device::Start(std::int32_t first, std::int32_t second) {
     capture_.silent = false;
     ++capture_.generation;
     capture_.fingerRequested = pendingFinger_;
+    capture_.resultGiven = false;
     pendingFinger_ = false;
     capture_.fingerAt.reset();
     if (fingerDelayMs_ >= 0) capture_.fingerAt = Clock::now() + std::chrono::milliseconds(fingerDelayMs_);

@@ -109,6 +109,7 @@ class Device {
     std::uint64_t generation = 0;
     int index = 0;  // captures started before this one: the impression of the synthetic finger
     bool fingerRequested = false;
+    bool resultGiven = false;  // the result is on its way: a finger placed now is for the next capture
     std::optional<Clock::time_point> fingerAt;
   };
 

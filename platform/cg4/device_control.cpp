@@ -56,7 +56,7 @@ void Device::SetControlFile(std::string path) {
 
 void Device::PlaceFinger() {
   Lock lock(mutex_);
-  if (capture_.running) capture_.fingerRequested = true;
+  if (capture_.running && !capture_.resultGiven) capture_.fingerRequested = true;
   else pendingFinger_ = true;
   changed_.notify_all();
 }

@@ -179,6 +179,7 @@ void Device::DeliverResult(Lock& lock, std::uint64_t generation, const fpgen::Gr
   if (resultKind_ == CG4SIM_RESULT_NULL_DATA) image.data = nullptr;
   if (resultKind_ == CG4SIM_RESULT_EMPTY) image.width = image.height = 0;
   const CG4ResultExtra extra{frameNumber_, 0};
+  capture_.resultGiven = true;  // the callback runs unlocked: a finger placed during it belongs to the next capture
   std::thread beside;
   if (stress_) {
     beside = std::thread([this, generation, &upsideDown] {

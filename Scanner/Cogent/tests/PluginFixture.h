@@ -14,6 +14,7 @@
 
 #include "PluginClock.h"
 #include "ProcessingSeam.h"
+#include "StandInProcessing.h"
 #include "cg4/CG4EssentialsApi.h"
 #include "cg4/cg4sim.h"
 #include "scanner/ScannerPluginApi.h"

@@ -4,6 +4,8 @@
 #include <thread>
 
 #include "PluginFixture.h"
+#include "PluginLimits.h"
+#include "TemplateChecks.h"
 
 namespace sarn::csd200 {
 namespace {
@@ -91,6 +93,49 @@ TEST_F(PluginTest, AFingerGivesTheImageByteForByteAndATemplate) {
   EXPECT_EQ(cg4sim_GetLed(2), 0);
   EXPECT_EQ(processing_.LastRequest().maxMinutiae, 165);
   EXPECT_EQ(processing_.Threads(), std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+TEST_F(PluginTest, TheDefaultProcessingIsTheLibrarysExtraction) {
+  Initialise();
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);  // the fpgen finger
+  SetClockForTesting(nullptr);
+  SetProcessingForTesting(nullptr);
+  CaptureFinger();
+  const auto image = StoredImage();
+  ASSERT_EQ(image, LastFinger());
+  testing_support::ExpectLibraryTemplate(StoredTemplate(), image, 320, 480);
+  EXPECT_TRUE(processing_.Threads().empty());
+}
+
+TEST_F(PluginTest, TheLibraryRefusesARecordBeyondTheCapacityAndWritesNothing) {
+  Initialise();
+  ASSERT_EQ(cg4sim_SetFrame(nullptr, 0, 0), CG4SIM_OK);
+  SetClockForTesting(nullptr);
+  CaptureFinger();
+  const auto image = StoredImage();
+  LibraryProcessing library;
+  TemplateRequest request;
+  request.maxMinutiae = kMaxMinutiae;
+  std::vector<std::uint8_t> small(64, 0xAB);  // room for 5 minutiae
+  std::int32_t size = -1;
+  EXPECT_EQ(library.Template({image, 320, 480, 8, 500}, request, small, size), kCxOutputCapacityTooSmall);
+  EXPECT_EQ(size, 0);
+  EXPECT_EQ(small, std::vector<std::uint8_t>(64, 0xAB));
+  std::vector<std::uint8_t> full(kTemplateBytes);
+  ASSERT_EQ(library.Template({image, 320, 480, 8, 500}, request, full, size), kCxOk);
+  EXPECT_GT(size, 64);
+}
+
+TEST_F(PluginTest, TheLibraryRefusesAnImageOutsideItsSizeWindow) {
+  Initialise();
+  const std::vector<std::uint8_t> narrow(149 * 480, 128);  // the library takes widths of 150 and more
+  ASSERT_EQ(cg4sim_SetFrame(narrow.data(), 149, 480), CG4SIM_OK);
+  SetProcessingForTesting(nullptr);
+  cg4sim_PlaceFinger();
+  EXPECT_EQ(StartImageCaptureProcess(scanner_), -1);
+  EXPECT_EQ(GetScannerImageWidth(scanner_), 149);
+  EXPECT_EQ(GetScannerISOTemplateSize(scanner_), 0);
+  EXPECT_TRUE(StoredTemplate().empty());
 }
 
 struct CaptureCase {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostBinding.h"
+#include "TemplateChecks.h"
 #include "fpgen/fpgen.h"
 
 namespace sarn::csd200 {
@@ -74,7 +75,7 @@ TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   EXPECT_EQ(info.vendorId, 7717);
   EXPECT_EQ(info.deviceId, 2140);
 
-  ASSERT_EQ(plugin_.startImageCaptureProcess(handle_), 0);
+  const int result = plugin_.startImageCaptureProcess(handle_);
   ASSERT_EQ(plugin_.getScannerImageWidth(handle_), 320);
   ASSERT_EQ(plugin_.getScannerImageHeight(handle_), 480);
   EXPECT_EQ(plugin_.getScannerImageHorizontalResolution(handle_), 500.0f);
@@ -85,6 +86,8 @@ TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   const auto expected = fpgen::Finger::Make(1).Render(fpgen::ImpressionRequest{});  // seed 1, impression 0
   ASSERT_TRUE(expected.ok());
   EXPECT_EQ(image, expected.value().image().pixels);
+  EXPECT_EQ(plugin_.getCaptureStatus(handle_), 1);
+  ASSERT_EQ(result, 0);
 
   const int size = plugin_.getScannerISOTemplateSize(handle_);
   ASSERT_GT(size, 0);
@@ -92,7 +95,8 @@ TEST_F(PluginHost, CapturesTheSimulatedFingerAsTheServiceDoes) {
   std::vector<std::uint8_t> iso(1024);
   plugin_.getScannerISOTemplate(handle_, iso.data());
   EXPECT_EQ(std::memcmp(iso.data(), "FMR\0", 4), 0);
-  EXPECT_EQ(plugin_.getCaptureStatus(handle_), 1);
+  iso.resize(static_cast<std::size_t>(size));
+  testing_support::ExpectLibraryTemplate(iso, image, 320, 480);
 }
 
 TEST_F(PluginHost, StopsAPreviewAndFinalises) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FlipImage.h"
-#include "ProcessingSeam.h"
+#include "StandInProcessing.h"
 
 namespace sarn::csd200 {
 namespace {
@@ -50,7 +50,7 @@ TEST(IsoMinutiaeRecord, RefusesWhatDoesNotFitAndWritesNothing) {
 }
 
 TEST(StandInProcessing, GivesNfiqThreeAndAFixedRecordOfTheImageSize) {
-  StandInProcessing standIn;
+  testing_support::StandInProcessing standIn;
   std::vector<std::uint8_t> pixels(320 * 480, 128);
   const GreyImageView image{pixels, 320, 480, 8, 500};
   std::int32_t nfiq = 0;

@@ -1,5 +1,6 @@
 // The simulated device's captures: frames and reports on the library's threads, abort and de-initialisation
 // that wait for running callbacks, unplug, images, stress mode.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -333,6 +334,20 @@ TEST_F(Cg4Capture, DeInitialiseFromInsideTheResultCallbackDropsTheCallbacks) {
   EXPECT_EQ(deInitialised.load(), CG4_OK);
   EXPECT_EQ(cg4sim_IsInitialized(), 0);
   EXPECT_EQ(CG4_Capture_Start(1, 1), CG4_ERROR_NOT_INITIALIZED);
+}
+
+TEST_F(Cg4Capture, AFingerPlacedWhileTheResultIsDeliveredIsForTheNextCapture) {
+  recorder_.inside = [](Kind kind) {
+    if (kind == Kind::Result) cg4sim_PlaceFinger();  // the capture has given its result: this finger is the next one's
+  };
+  CaptureOnce();
+  recorder_.inside = nullptr;
+  const std::size_t before = recorder_.Events().size();
+  ASSERT_EQ(CG4_Capture_Start(1, 1), CG4_OK);
+  EXPECT_TRUE(recorder_.WaitFor([before](const auto& events) {
+    return std::count_if(events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
+                         [](const Event& e) { return e.kind == Kind::Result; }) == 1;
+  }));
 }
 
 TEST_F(Cg4Capture, DeInitialiseDropsTheCallbacks) {

@@ -1,22 +1,16 @@
 // A finger from its seed: model, grown ridges, master image and master minutiae.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "finger_data.h"
+#include "master_cleanup.h"
 #include "skeleton.h"
 #include "truth_building.h"
 #include "tuning.h"
 
 namespace fpgen {
 namespace {
-
-BinaryImage RidgePixels(const RidgeField& field) {
-  BinaryImage ridges{field.width, field.height, std::vector<std::uint8_t>(field.values.size(), 0)};
-  for (std::size_t i = 0; i < field.values.size(); ++i) {
-    ridges.bits[i] = field.values[i] > 0.0f ? 1 : 0;
-  }
-  return ridges;
-}
 
 GreyImage MasterImage(const RidgeField& field, const FingerModel& model) {
   GreyImage image = MakeGreyImage(field.width, field.height, 255);
@@ -30,9 +24,17 @@ GreyImage MasterImage(const RidgeField& field, const FingerModel& model) {
   return image;
 }
 
-std::vector<MasterMinutia> MasterMinutiae(const RidgeField& field, const FingerModel& model) {
-  BinaryImage skeleton = Thin(RidgePixels(field));
-  PruneSpurs(skeleton, tuning::kSpurLengthPixels);
+std::vector<MasterMinutia> MasterMinutiae(RidgeField& field, const FingerModel& model) {
+  bool pruned = false;
+  PrunedSkeleton(field, pruned);
+  WidenNecks(field);
+  SmoothEdges(field);
+  RemoveSmallBlobs(field, tuning::kSmallestBlobPixels);
+  // Carving and widening can leave stubs of their own; prune again until the master shows no spur.
+  BinaryImage skeleton = PrunedSkeleton(field, pruned);
+  for (int round = 1; pruned && round < tuning::kCleanupRounds; ++round) {
+    skeleton = PrunedSkeleton(field, pruned);
+  }
   std::vector<MasterMinutia> minutiae;
   for (const SkeletonMinutia& m :
        FindMinutiae(skeleton, tuning::kTraceLengthPixels, tuning::kMergeDistancePixels)) {
@@ -60,8 +62,8 @@ Finger Finger::Make(std::uint64_t seed, std::optional<FingerClass> fingerClass) 
   data->model = DrawFingerModel(seed, fingerClass);
   data->field = GrowRidges(data->model, seed);
   RemoveSmallBlobs(data->field, tuning::kSmallestBlobPixels);
-  data->master = MasterImage(data->field, data->model);
   data->minutiae = MasterMinutiae(data->field, data->model);
+  data->master = MasterImage(data->field, data->model);
   return Finger(std::move(data));
 }
 
@@ -70,7 +72,7 @@ FingerClass Finger::fingerClass() const { return data_->model.fingerClass; }
 const GreyImage& Finger::master() const { return data_->master; }
 
 double Finger::MasterOrientationDegrees(double x, double y) const {
-  return data_->model.OrientationRadians(x, y) * 180.0 / 3.141592653589793;
+  return data_->model.OrientationRadians(x, y) * 180.0 / std::numbers::pi;
 }
 
 Truth Finger::MasterTruth() const { return BuildMasterTruth(*data_); }

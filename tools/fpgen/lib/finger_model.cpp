@@ -41,7 +41,7 @@ void PlaceSingularPoints(FingerModel& model, Random& random) {
   switch (model.fingerClass) {
     case FingerClass::Arch:
       model.archCentreX = cx;
-      model.archHeight = random.Uniform(0.35, 0.6);
+      model.archHeight = random.Uniform(0.45, 0.7);
       model.archWidth = random.Uniform(90.0, 130.0);
       break;
     case FingerClass::TentedArch:
@@ -76,10 +76,9 @@ double Wave::At(double x, double y) const { return amplitude * std::sin(kx * x +
 double FingerModel::OrientationRadians(double x, double y) const {
   double theta = 0.0;
   if (fingerClass == FingerClass::Arch) {
-    // Ridge lines y = y0 - h(y0) exp(-(x - c)^2 / w^2), rising more towards the bottom of the finger.
+    // Ridge lines y = y0 - h w exp(-(x - c)^2 / w^2): the same bump on every ridge keeps their spacing even.
     const double u = (x - archCentreX) / archWidth;
-    const double rise = archHeight * std::clamp(y / tuning::kMasterHeight, 0.1, 1.0);
-    theta = std::atan(2.0 * rise * u * std::exp(-u * u));
+    theta = std::atan(2.0 * archHeight * u * std::exp(-u * u));
   } else {
     for (const auto& core : cores) {
       theta += 0.5 * std::atan2(y - core.y, x - core.x);

@@ -21,7 +21,4 @@ struct RidgeField {
 
 RidgeField GrowRidges(const FingerModel& model, std::uint64_t seed);
 
-// Turns islands and holes smaller than the given area into their surroundings, in the field itself.
-void RemoveSmallBlobs(RidgeField& field, int smallestArea);
-
 }  // namespace fpgen

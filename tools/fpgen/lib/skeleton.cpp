@@ -3,49 +3,10 @@
 #include <array>
 #include <cmath>
 
+#include "neighbour_ring.h"
+
 namespace fpgen {
 namespace {
-
-// The ring of neighbours from north, clockwise on screen.
-constexpr int kRingX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-constexpr int kRingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
-
-std::array<bool, 8> Ring(const BinaryImage& image, int x, int y) {
-  std::array<bool, 8> ring{};
-  for (int i = 0; i < 8; ++i) {
-    ring[i] = image.at(x + kRingX[i], y + kRingY[i]);
-  }
-  return ring;
-}
-
-bool ThinStep(BinaryImage& image, bool firstPass) {
-  std::vector<std::size_t> removed;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) {
-      if (!image.at(x, y)) {
-        continue;
-      }
-      const auto p = Ring(image, x, y);  // p[0] = P2 (north) ... p[7] = P9 (north-west)
-      int count = 0, transitions = 0;
-      for (int i = 0; i < 8; ++i) {
-        count += p[i];
-        transitions += !p[i] && p[(i + 1) % 8];
-      }
-      if (count < 2 || count > 6 || transitions != 1) {
-        continue;
-      }
-      const bool a = firstPass ? !(p[0] && p[2] && p[4]) : !(p[0] && p[2] && p[6]);
-      const bool b = firstPass ? !(p[2] && p[4] && p[6]) : !(p[0] && p[4] && p[6]);
-      if (a && b) {
-        removed.push_back(static_cast<std::size_t>(y) * image.width + x);
-      }
-    }
-  }
-  for (std::size_t index : removed) {
-    image.bits[index] = 0;
-  }
-  return !removed.empty();
-}
 
 struct Step {
   int x, y;
@@ -85,16 +46,6 @@ std::vector<Step> Walk(const BinaryImage& skeleton, BinaryImage& visited, int x,
 }
 
 }  // namespace
-
-BinaryImage Thin(const BinaryImage& ridges) {
-  BinaryImage image = ridges;
-  bool changed = true;
-  while (changed) {
-    changed = ThinStep(image, true);
-    changed = ThinStep(image, false) || changed;
-  }
-  return image;
-}
 
 int CrossingNumber(const BinaryImage& skeleton, int x, int y) {
   const auto ring = Ring(skeleton, x, y);

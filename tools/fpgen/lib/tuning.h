@@ -8,10 +8,10 @@ inline constexpr int kMasterWidth = 416;
 inline constexpr int kMasterHeight = 576;
 
 // Ridge period map.
-inline constexpr double kMeanPeriodPixels = 9.2;
-inline constexpr double kPeriodSwingPixels = 0.8;
-inline constexpr double kMinPeriodPixels = 8.4;
-inline constexpr double kMaxPeriodPixels = 10.3;
+inline constexpr double kMeanPeriodPixels = 9.25;
+inline constexpr double kPeriodSwingPixels = 0.6;
+inline constexpr double kMinPeriodPixels = 8.5;
+inline constexpr double kMaxPeriodPixels = 10.0;
 inline constexpr double kPeriodWavelengthPixels = 260.0;
 
 // Orientation model: slow random waves added to the singular-point model.
@@ -20,21 +20,26 @@ inline constexpr double kOrientationWavelengthPixels = 300.0;
 inline constexpr int kOrientationWaves = 3;
 
 // Ridge growth by iterated oriented Gabor filtering.
-inline constexpr int kGaborRadiusPixels = 7;
+inline constexpr int kGaborRadiusPixels = 9;
 inline constexpr int kGaborOrientationSteps = 48;
 inline constexpr double kGaborPeriodStepPixels = 0.25;
-inline constexpr double kGaborSigmaAcrossPerPeriod = 0.33;
+inline constexpr double kGaborSigmaAcrossPerPeriod = 0.5;
 inline constexpr double kGaborSigmaAlongPerPeriod = 0.6;
-inline constexpr int kGrowthIterations = 24;
+inline constexpr int kGrowthIterations = 20;
+inline constexpr int kLateSeedIteration = 14;
+inline constexpr double kLateSeedLevel = 0.5;  // against seed blobs of 1
+inline constexpr double kGrowthDomainLevel = 1.1;  // outline level up to which ridges grow (1 = the outline)
 // Seed grid per class (in the order of FingerClass): singular points bring minutiae of their own, so the classes
 // with more of them grow from fewer seeds.
-inline constexpr int kGrowthSeedColumns[] = {7, 4, 3, 3, 3};
-inline constexpr int kGrowthSeedRows[] = {9, 5, 4, 4, 3};
+inline constexpr int kGrowthSeedColumns[] = {8, 4, 3, 3, 3};
+inline constexpr int kGrowthSeedRows[] = {12, 5, 4, 4, 3};
 inline constexpr double kGrowthGain = 2.5;  // saturation of each iteration, in units of the field's RMS
 
 // Master clean-up and minutiae.
 inline constexpr int kSmallestBlobPixels = 40;
 inline constexpr int kSpurLengthPixels = 9;
+inline constexpr int kCarveReachPixels = 4;
+inline constexpr int kCleanupRounds = 4;  // how far from a pruned branch its ridge pixels are taken away
 inline constexpr int kTraceLengthPixels = 10;
 inline constexpr double kMergeDistancePixels = 4.0;
 
@@ -42,7 +47,7 @@ inline constexpr double kMergeDistancePixels = 4.0;
 inline constexpr double kShiftRangePixels = 24.0;
 inline constexpr double kRotationRangeDegrees = 14.0;
 inline constexpr double kPartialContactChance = 0.3;
-inline constexpr double kDistortionMaxPixels = 6.0;  // displacement at the contact rim for distortion 1
+inline constexpr double kDistortionMaxPixels = 4.0;  // displacement at the contact rim for distortion 1
 
 // Rendering.
 inline constexpr double kRidgeGrey = 55.0;

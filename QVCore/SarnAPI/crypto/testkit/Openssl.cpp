@@ -46,10 +46,12 @@ std::filesystem::path ScratchFolder() {
   return folder != nullptr ? std::filesystem::path(folder) : std::filesystem::current_path();
 }
 
-ProgramRun RunOpenssl(const std::vector<std::string>& arguments) {
+ProgramRun RunOpenssl(const std::vector<std::string>& arguments) { return RunOpensslIn(ScratchFolder(), arguments); }
+
+ProgramRun RunOpensslIn(const std::filesystem::path& workFolder, const std::vector<std::string>& arguments) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
-  const std::string folder = ScratchFolder().string();
+  const std::string folder = workFolder.string();
   std::vector<char*> argv;
   std::string program = "openssl";
   argv.push_back(program.data());
@@ -159,17 +161,21 @@ bool HasErrorLogPrefix(std::string_view line) {
 }
 
 TestKeyPair MakeRsaKeyPair(std::string_view name, int bits, int days) {
+  return MakeRsaKeyPairIn(ScratchFolder(), name, bits, days);
+}
+
+TestKeyPair MakeRsaKeyPairIn(const std::filesystem::path& folder, std::string_view name, int bits, int days) {
   const std::string stem(name);
-  TestKeyPair pair{ScratchFolder() / (stem + ".key"), ScratchFolder() / (stem + ".crt"),
-                   ScratchFolder() / (stem + ".pub.pem"), ScratchFolder() / (stem + ".pub.der")};
-  RequireSuccess(RunOpenssl({"req", "-x509", "-newkey", "rsa:" + std::to_string(bits), "-nodes", "-keyout",
-                             pair.privateKey.string(), "-out", pair.certificate.string(), "-days",
-                             std::to_string(days), "-subj", "/CN=" + stem}),
+  TestKeyPair pair{folder / (stem + ".key"), folder / (stem + ".crt"), folder / (stem + ".pub.pem"),
+                   folder / (stem + ".pub.der")};
+  const auto run = [&folder](const std::vector<std::string>& arguments) { return RunOpensslIn(folder, arguments); };
+  RequireSuccess(run({"req", "-x509", "-newkey", "rsa:" + std::to_string(bits), "-nodes", "-keyout",
+                      pair.privateKey.string(), "-out", pair.certificate.string(), "-days", std::to_string(days),
+                      "-subj", "/CN=" + stem}),
                  "req");
-  RequireSuccess(RunOpenssl({"pkey", "-in", pair.privateKey.string(), "-pubout", "-out", pair.publicPem.string()}),
-                 "pkey");
-  RequireSuccess(RunOpenssl({"pkey", "-in", pair.privateKey.string(), "-pubout", "-outform", "DER", "-out",
-                             pair.publicDer.string()}),
+  RequireSuccess(run({"pkey", "-in", pair.privateKey.string(), "-pubout", "-out", pair.publicPem.string()}), "pkey");
+  RequireSuccess(run({"pkey", "-in", pair.privateKey.string(), "-pubout", "-outform", "DER", "-out",
+                      pair.publicDer.string()}),
                  "pkey");
   return pair;
 }

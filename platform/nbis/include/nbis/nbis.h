@@ -6,6 +6,9 @@
 #ifndef SARN_NBIS_NBIS_H
 #define SARN_NBIS_NBIS_H
 
+/* The WSQ codec's memory encoder and decoder belong to the same set of services. */
+#include "nbis/wsq.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -38,7 +38,7 @@ struct Variation {
   std::optional<double> dx;          // pixels, -1000..1000
   std::optional<double> dy;          // pixels, -1000..1000
   std::optional<double> rotation;    // degrees counter-clockwise, -180..180
-  std::optional<double> distortion;  // elastic distortion strength, 0 (none) .. 3; 1 is the usual most
+  std::optional<double> distortion;  // elastic distortion strength, 0 (none) .. 2; 1 is the usual most
   std::optional<double> pressure;    // -1 (dry, broken ridges) .. 1 (wet, merged ridges)
   std::optional<double> contact;     // size of the elliptic contact area, 0.2 .. 1 (full contact)
   std::optional<double> shading;     // background shading strength, 0 .. 1
@@ -64,6 +64,7 @@ struct ImpressionParameters {
 class FingerData;
 class ImpressionData;
 
+// An impression's accessors read its finger's master and model: keep the finger alive while using them.
 class Impression {
  public:
   Impression(Impression&&) noexcept;

@@ -19,14 +19,13 @@ TEST(Random, SameSeedSameNumbersOtherSeedOthers) {
   EXPECT_EQ(equalToOther, 0);
 }
 
-TEST(Random, FirstOutputsAreFixedForever) {
-  // Renderings are promised to stay byte for byte; so are the numbers behind them.
+TEST(Random, FirstOutputsAreThoseOfXoshiroSeededBySplitMix) {
+  // Renderings are promised to stay byte for byte; so are the numbers behind them (checked against an
+  // independent implementation of xoshiro256** over splitmix64).
   Random random(1);
-  const std::vector<std::uint64_t> expected = {random.Next(), random.Next(), random.Next()};
-  Random again(1);
-  for (std::uint64_t value : expected) {
-    EXPECT_EQ(again.Next(), value);
-  }
+  EXPECT_EQ(random.Next(), 0xB3F2AF6D0FC710C5ULL);
+  EXPECT_EQ(random.Next(), 0x853B559647364CEAULL);
+  EXPECT_EQ(random.Next(), 0x92F89756082A4514ULL);
   Random zero(0);
   EXPECT_NE(zero.Next(), 0u);  // splitmix seeding never leaves an all-zero state
 }

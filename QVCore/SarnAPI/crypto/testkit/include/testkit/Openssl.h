@@ -22,6 +22,8 @@ struct ProgramRun {
 
 // Runs `openssl` with `arguments` in the scratch folder; standard input is empty.
 ProgramRun RunOpenssl(const std::vector<std::string>& arguments);
+// The same in `folder`.
+ProgramRun RunOpensslIn(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
 
 // Files in the scratch folder.
 std::filesystem::path WriteScratchFile(std::string_view name, const ByteString& bytes);
@@ -47,6 +49,9 @@ struct TestKeyPair {
 
 // Makes "<name>.key", "<name>.crt", "<name>.pub.pem", "<name>.pub.der" (RSA of `bits`, valid `days`).
 TestKeyPair MakeRsaKeyPair(std::string_view name, int bits = 2048, int days = 365);
+// The same files in `folder`.
+TestKeyPair MakeRsaKeyPairIn(const std::filesystem::path& folder, std::string_view name, int bits = 2048,
+                             int days = 365);
 
 // Decrypts an RSA PKCS#1 v1.5 ciphertext with `openssl pkeyutl -decrypt`.
 ByteString RsaDecrypt(const std::filesystem::path& privateKey, const ByteString& ciphertext);

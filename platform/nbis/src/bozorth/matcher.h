@@ -1,0 +1,25 @@
+// The comparison of a prepared probe with one gallery list.
+#pragma once
+
+#include <vector>
+
+#include "bozorth/cluster.h"
+#include "bozorth/pair_links.h"
+#include "bozorth/pair_table.h"
+#include "bozorth/prepared_probe.h"
+
+namespace sarn::nbis::bozorth {
+
+// Working storage of one thread's comparisons; reusing it avoids allocation per comparison.
+struct MatchScratch {
+  std::vector<MatcherPoint> galleryPoints;
+  std::vector<PairEntry> galleryPairs;
+  std::vector<PairLink> links;
+  ClusterScratch cluster;
+};
+
+// The score of probe against gallery (read as the probe was): 0 when either has fewer than minComputable points.
+// The gallery holds at most 200 points.
+int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch);
+
+}  // namespace sarn::nbis::bozorth

@@ -1,0 +1,77 @@
+#include "detect/candidates.h"
+
+#include <cmath>
+
+#include "detect/directions.h"
+
+namespace sarn::nbis::detect {
+namespace {
+
+double AngleBetween(double a, double b) {
+  double d = std::fabs(std::fmod(a - b, 2 * kPi));
+  return d > kPi ? 2 * kPi - d : d;
+}
+
+// The sense of the block's ridge flow nearest to the traced direction.
+double SnapToFlow(double traced, double flow) {
+  return AngleBetween(traced, flow) <= AngleBetween(traced, flow + kPi) ? flow : flow + kPi;
+}
+
+double TracedAngle(Pixel from, Pixel to) { return ClockwiseFromUp(to.x - from.x, to.y - from.y); }
+
+// An ending points into its ridge; a bifurcation points away from its stem, into the valley between its arms.
+double CandidateAngle(const Candidate& c, const std::vector<Pixel>& traced) {
+  if (c.type == NBIS_RIDGE_ENDING) return TracedAngle(c.at, traced[0]);
+  double a[3];
+  for (int i = 0; i < 3; ++i) a[i] = TracedAngle(c.at, traced[i]);
+  int stem = 0;
+  double widest = -1;
+  for (int i = 0; i < 3; ++i) {
+    double armsApart = AngleBetween(a[(i + 1) % 3], a[(i + 2) % 3]);
+    double spread = AngleBetween(a[i], a[(i + 1) % 3]) + AngleBetween(a[i], a[(i + 2) % 3]) - armsApart;
+    if (spread > widest) widest = spread, stem = i;
+  }
+  return std::fmod(a[stem] + kPi, 2 * kPi);
+}
+
+}  // namespace
+
+std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const BlockMaps& maps, const lfsparms& params,
+                                      int reach) {
+  std::vector<Candidate> candidates;
+  Grid<int> index(skeleton.width, skeleton.height, -1);
+  for (int y = 1; y + 1 < skeleton.height; ++y)
+    for (int x = 1; x + 1 < skeleton.width; ++x) {
+      if (!skeleton.At(x, y)) continue;
+      int mask = NeighbourMask(skeleton, Pixel{x, y});
+      int runs = RunCount(mask);
+      int count = NeighbourCount(mask);
+      int type;
+      if (runs == 1 && count <= 2) type = NBIS_RIDGE_ENDING;
+      else if (runs == 3) type = NBIS_BIFURCATION;
+      else continue;
+      index.At(x, y) = int(candidates.size());
+      candidates.push_back(Candidate{Pixel{x, y}, type, 0, {}});
+    }
+  for (Candidate& c : candidates) {
+    std::vector<Pixel> starts = BranchStarts(skeleton, c.at);
+    std::vector<Pixel> traced;
+    for (const Pixel& s : starts) {
+      Walk near = WalkSkeleton(skeleton, index, c.at, s, params.directionTraceSteps);
+      traced.push_back(near.end);
+      Walk far = WalkSkeleton(skeleton, index, c.at, s, reach);
+      c.branches.push_back(BranchEnd{far.hitStop ? index.At(far.end.x, far.end.y) : -1, far.steps});
+    }
+    if (traced.size() != (c.type == NBIS_RIDGE_ENDING ? 1u : 3u)) {
+      c.type = -1;  // not a clean ending or fork
+      continue;
+    }
+    int bx = c.at.x / params.blockSize, by = c.at.y / params.blockSize;
+    double angle = CandidateAngle(c, traced);
+    c.angle = maps.direction.At(bx, by) >= 0 ? SnapToFlow(angle, maps.flow.At(bx, by)) : angle;
+    c.angle = std::fmod(c.angle + 2 * kPi, 2 * kPi);
+  }
+  return candidates;
+}
+
+}  // namespace sarn::nbis::detect

@@ -1,0 +1,43 @@
+// One-pixel-wide ridge skeleton of a binarised image, and walking along it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "detect/grey_view.h"
+
+namespace sarn::nbis::detect {
+
+struct Pixel {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Pixel&) const = default;
+};
+
+// The eight neighbours in cycle order, starting above and going clockwise.
+inline constexpr std::array<Pixel, 8> kNeighbours{{{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}}};
+
+// 1 on the skeleton of the ridge pixels (value ridgeValue) of binary, else 0; the image border stays 0.
+Grid<uint8_t> Thin(const Grid<uint8_t>& binary, uint8_t ridgeValue);
+
+// Skeleton neighbours of p as a bit mask over kNeighbours.
+int NeighbourMask(const Grid<uint8_t>& skeleton, Pixel p);
+inline int NeighbourCount(int mask) { return __builtin_popcount(unsigned(mask)); }
+// Number of runs of skeleton pixels around the neighbour cycle.
+int RunCount(int mask);
+// One pixel per run of neighbours around p (a 4-neighbour where the run has one).
+std::vector<Pixel> BranchStarts(const Grid<uint8_t>& skeleton, Pixel p);
+
+// Where a walk along the skeleton stopped.
+struct Walk {
+  Pixel end;          // last pixel reached
+  int steps = 0;      // pixels walked
+  bool hitStop = false;  // ended on a pixel the stop grid marks
+};
+
+// Walks from start through first for at most maxSteps pixels, stopping on a pixel with stop set (other than
+// start) or where the skeleton ends.
+Walk WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>& stop, Pixel start, Pixel first, int maxSteps);
+
+}  // namespace sarn::nbis::detect

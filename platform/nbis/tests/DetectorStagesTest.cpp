@@ -1,0 +1,65 @@
+// The detector's C++ form and its reliability rule.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "detect/detector.h"
+#include "detect/reliability.h"
+#include "lfs_params.h"
+
+namespace sarn::nbis::detect {
+namespace {
+
+TEST(DetectorForm, RefusesASpanShorterThanTheImage) {
+  std::vector<uint8_t> pixels(100 * 100 - 1, 128);
+  Detection detection;
+  EXPECT_EQ(DetectMinutiae(pixels, 100, 100, 19.685, lfsparms{}, detection), DetectStatus::BadArgument);
+  pixels.push_back(128);
+  EXPECT_EQ(DetectMinutiae(pixels, 100, 100, 19.685, lfsparms{}, detection), DetectStatus::Ok);
+}
+
+TEST(DetectorForm, RefusesParametersOutOfRange) {
+  std::vector<uint8_t> pixels(64 * 64, 128);
+  Detection detection;
+  lfsparms params;
+  params.blockSize = 0;
+  EXPECT_EQ(DetectMinutiae(pixels, 64, 64, 19.685, params, detection), DetectStatus::BadArgument);
+  params = lfsparms{};
+  params.reliabilityRadiusMm = -1;
+  EXPECT_EQ(DetectMinutiae(pixels, 64, 64, 19.685, params, detection), DetectStatus::BadArgument);
+}
+
+struct BandCase {
+  int level;
+  double low;
+  double high;
+};
+
+class ReliabilityBands : public ::testing::TestWithParam<BandCase> {};
+
+// A minutia's block quality picks the band; the grey mean and spread around it place it in the band.
+TEST_P(ReliabilityBands, FollowTheBlockQuality) {
+  const BandCase c = GetParam();
+  const int w = 64, h = 64;
+  std::vector<uint8_t> ideal(w * h), flat(w * h, 200);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ideal[y * w + x] = (x + y) % 2 ? 191 : 63;  // mean 127, spread 64
+  BlockMaps maps;
+  maps.quality = Grid<int>(8, 8, c.level);
+  lfsparms params;
+  double best = Reliability(GreyView{ideal.data(), w, h}, maps, params, 19.685, 32, 32);
+  double worst = Reliability(GreyView{flat.data(), w, h}, maps, params, 19.685, 32, 32);
+  EXPECT_NEAR(best, c.high, 0.002);
+  EXPECT_NEAR(worst, c.low, 1e-9);
+  // An absurd resolution neither overflows nor leaves the band.
+  double huge = Reliability(GreyView{ideal.data(), w, h}, maps, params, 1e300, 32, 32);
+  EXPECT_GE(huge, c.low);
+  EXPECT_LE(huge, c.high);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ReliabilityBands,
+                         ::testing::Values(BandCase{4, 0.50, 0.99}, BandCase{3, 0.25, 0.49}, BandCase{2, 0.10, 0.24},
+                                           BandCase{1, 0.05, 0.09}, BandCase{0, 0.01, 0.04}));
+
+}  // namespace
+}  // namespace sarn::nbis::detect

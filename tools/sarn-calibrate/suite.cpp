@@ -1,0 +1,9 @@
+#include "suite.h"
+
+namespace sarn::calibrate {
+
+Suite CiSuite() { return Suite{"ci", 100, 4, 2, 12, 20261227}; }
+
+Suite FullSuite() { return Suite{"full", 1000, 4, 2, 60, 20261228}; }
+
+}  // namespace sarn::calibrate
