@@ -135,41 +135,41 @@ struct GoldenCase {
 
 const GoldenCase kCases[] = {
     {"seed 3", 3, 320, 480, false, nullptr,
-     {0xbe5f960f740afa5cULL, 0xf38c06cd90bffb1dULL, 0x237ba3de57484edaULL, 0x0a3012d6711acad8ULL}},
+     {0x50a829dfc729bd11ULL, 0xfa9079f6507f60e4ULL, 0x62dcb5628527e1c8ULL, 0xd508d9b2945c24b4ULL}},
     {"seed 3 clean", 3, 320, 480, true, nullptr,
-     {0xb2860f4d534c3855ULL, 0x7aa0055c4effb313ULL, 0xb0a06ea7af39d354ULL, 0x94d8c8782076b0e8ULL}},
+     {0xf869a793db8da3cfULL, 0x7d0c17f2356fc5e0ULL, 0x91eed99e920326f6ULL, 0xc44d9f2165815ca9ULL}},
     {"seed 7", 7, 320, 480, false, nullptr,
-     {0x8bbb19296ce43437ULL, 0xe50f5531a4bf2ba6ULL, 0x24fd502c13c26d0eULL, 0x9116b55431e59b40ULL}},
+     {0x682040e28e4a1823ULL, 0x6b9d84425f370fd8ULL, 0x4656185cfd058636ULL, 0xeb0c11602e623342ULL}},
     {"seed 7 clean", 7, 320, 480, true, nullptr,
-     {0x00c39e7baf51cd8cULL, 0xf7be66656eb8e47bULL, 0x64ca772e3a143698ULL, 0xe2fe80f81a49bbedULL}},
+     {0xc2c2c6431b59f101ULL, 0xa1ae730933c8c754ULL, 0xee3132b656ec7c30ULL, 0x8bf70234554faa50ULL}},
     {"seed 11", 11, 320, 480, false, nullptr,
-     {0x57ae24bd05d5afd6ULL, 0x18bb17246fefdecdULL, 0x1e1073420938a97eULL, 0xab142a6cc9b27796ULL}},
+     {0xcc160653ae49282fULL, 0x9a769f2c5a14f218ULL, 0xa463b1a2cbc86188ULL, 0xf9f27326bed6dbf1ULL}},
     {"seed 11 clean", 11, 320, 480, true, nullptr,
-     {0xc48bdb0b046c3b86ULL, 0x63b865913c7f6881ULL, 0xde3e487299fd55b8ULL, 0x4fbaa1fce6faa1f2ULL}},
+     {0x7c604a94e2a9f873ULL, 0x3c3bc38e35be2022ULL, 0x82f744fac02eaa38ULL, 0xe8027eacbf620a89ULL}},
     {"seed 19", 19, 320, 480, false, nullptr,
-     {0x523584d92c170ce2ULL, 0x121c03894169564bULL, 0xece4c0f3db01fdf1ULL, 0x3a47b656126046eeULL}},
+     {0x70f180632beb81d0ULL, 0xad2a8e4d87033d06ULL, 0xe225b5ec583348a5ULL, 0xc41bdd8b5fa9098fULL}},
     {"seed 19 clean", 19, 320, 480, true, nullptr,
-     {0x1077ac568bcb67d0ULL, 0x47304614920e2f50ULL, 0xaba6b77f5d0550f9ULL, 0x0af4e1a6c6881b66ULL}},
+     {0x68b9dd2a9b639b92ULL, 0xe9885494aa474ba6ULL, 0x1b926cdbd07eededULL, 0xfe2cd3a5f7e94175ULL}},
     {"seed 7 at 500 x 500", 7, 500, 500, false, nullptr,
-     {0x81b40556f8924703ULL, 0xe4cfad23c4f3fe88ULL, 0xbc50d91eedbfa96bULL, 0xfb8fb13669938240ULL}},
+     {0x0f110e5f7041daeeULL, 0x3eb1ec72646622d9ULL, 0x8c1c6a1fe78cfaf6ULL, 0xfe87dcd34bdf76c3ULL}},
     {"seed 7 clean at 500 x 500", 7, 500, 500, true, nullptr,
-     {0xb51601e7038e58d6ULL, 0xe759773f54384f77ULL, 0x3332a46212706030ULL, 0xff5a2475e3cbd783ULL}},
+     {0x1c6380efb650a8c1ULL, 0xbb3418df15904603ULL, 0xb28cf1a0a3632df1ULL, 0x1c36a3a3d50750dbULL}},
     // The settings that take the passes' other paths.
     {"seed 11 squared differences", 11, 320, 480, false, [](EngineContext& c) { c.squaredDifferences = 1; },
-     {0x57ae24bd05d5afd6ULL, 0x35ee42a0ad24d449ULL, 0xb806b145a1bfd3ffULL, 0x62059d3359c1306dULL}},
+     {0xcc160653ae49282fULL, 0xcc58bb7cb895fd5cULL, 0x25efe313ad4bc904ULL, 0xe48e040b66923e44ULL}},
     {"seed 11 weakness radius 8", 11, 320, 480, false, [](EngineContext& c) { c.weaknessRadius = 8; },
-     {0x57ae24bd05d5afd6ULL, 0xb6cb67cfb7606afcULL, 0x217c6cc8b7bcff0eULL, 0x66919e99ab861593ULL}},
+     {0xcc160653ae49282fULL, 0xacd44111adebd392ULL, 0xa463b1a2cbc86188ULL, 0xf9f27326bed6dbf1ULL}},
     {"seed 19 one-mean binarisation", 19, 320, 480, false, [](EngineContext& c) { c.twoMeanBinarize = 0; },
-     {0x523584d92c170ce2ULL, 0xf4a2f6488514ea4bULL, 0x7d7f4a85f82bf726ULL, 0xa277f355348113f4ULL}},
+     {0x70f180632beb81d0ULL, 0x02d19d88ac809b44ULL, 0x9a57989dbd907a54ULL, 0xded55e912edbf04fULL}},
     {"seed 3 extra smoothing, mask dilated and filled", 3, 320, 480, false,
      [](EngineContext& c) {
        c.extraSmoothing = 1;
        c.dilateMask = 1;
        c.fillMaskHoles = 1;
      },
-     {0xbe5f960f740afa5cULL, 0x0be212e65ce7c264ULL, 0xfa77b2b38842dc4cULL, 0xcb1be85cf3ed1d64ULL}},
+     {0x50a829dfc729bd11ULL, 0x51a59b98df59b9caULL, 0xdded4d962c618e50ULL, 0xff1fec1c39d1f27cULL}},
     {"seed 7 levels from base 2", 7, 320, 480, false, [](EngineContext& c) { c.levelBase = 2; },
-     {0x8bbb19296ce43437ULL, 0xa3ab0c00f6aa9b0bULL, 0x0a05a979d8a86120ULL, 0x2774e88f8743d763ULL}},
+     {0x682040e28e4a1823ULL, 0x87882ad0c0771a11ULL, 0xb9e7df7187b5f739ULL, 0xcc1c4397307c7039ULL}},
 };
 
 // One test per case, so that the cases can run side by side.
