@@ -1,6 +1,7 @@
 #include "ApiHarness.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -36,14 +37,18 @@ void Touch(const fs::path& file, const std::string& text) { std::ofstream(file) 
 
 }  // namespace
 
-ApiLibrary::ApiLibrary(CoreKind core, ApiFiles files) {
+fs::path PrepareApiFolder(CoreKind core, ApiFiles files) {
   static std::atomic<int> count{0};
-  folder_ = ScratchRoot() / ("api-" + std::to_string(getpid()) + "-" + std::to_string(count++));
-  fs::create_directories(folder_);
-  fs::copy_file(SARN_TEST_API_LIBRARY, folder_ / "libSARN_API.so");
-  if (core != CoreKind::kNone) fs::copy_file(CoreFile(core), folder_ / "libQVCore.so");
-  if (files.publicKey) Touch(folder_ / "public.key", "public key\n");
-  if (files.certificate) Touch(folder_ / "uidai_auth_stage.cer", "certificate\n");
+  const fs::path folder = ScratchRoot() / ("api-" + std::to_string(getpid()) + "-" + std::to_string(count++));
+  fs::create_directories(folder);
+  fs::copy_file(SARN_TEST_API_LIBRARY, folder / "libSARN_API.so");
+  if (core != CoreKind::kNone) fs::copy_file(CoreFile(core), folder / "libQVCore.so");
+  if (files.publicKey) Touch(folder / "public.key", "public key\n");
+  if (files.certificate) Touch(folder / "uidai_auth_stage.cer", "certificate\n");
+  return folder;
+}
+
+ApiLibrary::ApiLibrary(CoreKind core, ApiFiles files) : folder_(PrepareApiFolder(core, files)) {
   handle_ = dlopen((folder_ / "libSARN_API.so").c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) throw std::runtime_error(dlerror());
 #define SARN_API_RESOLVE(name)                                              \

@@ -37,6 +37,9 @@ struct Box {
   bool operator==(const Box&) const = default;
 };
 
+// A fresh scratch folder holding a copy of the library, the chosen core as "libQVCore.so" and the key files asked.
+std::filesystem::path PrepareApiFolder(CoreKind core = CoreKind::kFake, ApiFiles files = {});
+
 class ApiLibrary {
  public:
   explicit ApiLibrary(CoreKind core = CoreKind::kFake, ApiFiles files = {});

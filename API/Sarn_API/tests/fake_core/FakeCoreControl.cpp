@@ -32,6 +32,7 @@ Control& TheControl() {
 // Program tests script the fake core through the environment.
 void ApplyEnvironment(Script& script) {
   if (const char* result = std::getenv("SARN_FAKE_CORE_SESSION_RESULT")) script.sessionResult = std::atoi(result);
+  if (const char* state = std::getenv("SARN_FAKE_CORE_CONNECTION")) script.status.connectionState = std::atoi(state);
 }
 
 }  // namespace
