@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 struct ProgramRun {
   int exitStatus = -1;
   std::string output;
-  std::string calls;  // the fake core's call log
+  std::string calls;  // the fake core's call log, without instance numbers
 };
 
 ProgramRun RunCapture(const fs::path& folder, const std::string& arguments, const std::string& environment = "") {
@@ -33,8 +34,10 @@ ProgramRun RunCapture(const fs::path& folder, const std::string& arguments, cons
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
   const int status = pclose(pipe);
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Calls without their instance numbers, which depend on how often the core was loaded.
   std::ifstream in(log);
-  run.calls.assign(std::istreambuf_iterator<char>(in), {});
+  const std::regex instance("^(\\S+) [0-9]+");
+  for (std::string line; std::getline(in, line);) run.calls += std::regex_replace(line, instance, "$1") + "\n";
   return run;
 }
 
@@ -55,24 +58,24 @@ TEST(CaptureProgramTest, EachModePrintsItsResults) {
        {"ScannerState: 0", "ScannerName: Fake sensor", "Capture: finger 2", "ErrorCode: 0", "Message: Success",
         "NFIQValue: 2", "SerialNumber: FAKE-SERIAL-01", "DataXML: DATA-XML", "TerminalID: public",
         "HmacXML: HMAC", "UIDAICertExpiryDate: 20301231"},
-       {"SetDataRequestParameter 1 3", "SetFingerID 1 2", "IsGUIRequired 1 0"}},
-      {"feature", "--mode feature --user alice --finger 7", "", 0, {feature}, {"SetUserID 1 alice", "SetFingerID 1 7"}},
+       {"SetDataRequestParameter 3", "SetFingerID 2", "IsGUIRequired 0"}},
+      {"feature", "--mode feature --user alice --finger 7", "", 0, {feature}, {"SetUserID alice", "SetFingerID 7"}},
       {"accrual", "--mode accrual --save png --folder /tmp", "", 0,
-       {"SavedImagePath: /fake/saved.png", "StringImage: SUlJ"}, {"SetGeneralizationMode 1 1", "SetSaveImageMode 1 2"}},
+       {"SavedImagePath: /fake/saved.png", "StringImage: SUlJ"}, {"SetGeneralizationMode 1", "SetSaveImageMode 2"}},
       {"encrypted", "--mode encrypted --session-id S1 --time-stamp T1", "", 0, {"Feature: RUVF"},
-       {"SetDataRequestParameter 1 1", "SetAppSessionID 1 S1 2"}},
+       {"SetDataRequestParameter 1", "SetAppSessionID S1 2"}},
       {"encrypted without session", "--mode encrypted", "", 1,
        {"ErrorCode: -504", "Message: Session ID is Empty"}, {}},
       {"npci", "--mode npci --demo '<Demo/>'", "", 0, {"DE63Data: DE63", "DE127PartialData: DE127", "CXSessionKey: CX-KEY"},
-       {"SetDataRequestParameter 1 2", "SetDemoXML 1 <Demo/>"}},
+       {"SetDataRequestParameter 2", "SetDemoXML <Demo/>"}},
       {"best finger", "--mode bfd --finger 3", "", 0, {"BFDCaptureStatus: 0", "FormBFDXML", "DataXML: DATA-XML"},
-       {"FormBFDEncryption 1 0,0,600,0,0,0,0,0,0,0"}},
+       {"FormBFDEncryption 0,0,600,0,0,0,0,0,0,0"}},
       {"two finger", "--mode tfa --finger 3", "", 0, {"Capture: finger 3, attempt 1", "DataXML: DATA-XML"},
-       {"FormTwoAuthentication 1 A/600 none/0 0"}},
-      {"window", "--gui --log 1", "", 0, {"ErrorCode: 0"}, {"IsGUIRequired 1 1", "SetCoreLogger 1 1"}},
+       {"FormTwoAuthentication A/600 none/0 0"}},
+      {"window", "--gui --log 1", "", 0, {"ErrorCode: 0"}, {"IsGUIRequired 1", "SetCoreLogger 1"}},
       {"failed session", "", "SARN_FAKE_CORE_SESSION_RESULT=-851", 1,
        {"ErrorCode: -851", "Message: No scanner attached"}, {}},
-      {"status only", "--status", "", 0, {"ScannerState: 0"}, {"GetConnectedDevice 1"}},
+      {"status only", "--status", "", 0, {"ScannerState: 0"}, {"GetConnectedDevice"}},
       {"status without scanner", "--status", "SARN_FAKE_CORE_CONNECTION=-851", 1, {"ScannerState: -851"}, {}},
       {"unknown mode", "--mode nope", "", 2, {"usage: sarn-capture"}, {}},
       {"bad finger list", "--finger 2,x", "", 2, {"usage: sarn-capture"}, {}},

@@ -24,9 +24,10 @@ struct Control {
   Paths paths;
 };
 
+// Never destroyed: the fake core still records its unloading while the program exits.
 Control& TheControl() {
-  static Control control;
-  return control;
+  static Control* control = new Control;
+  return *control;
 }
 
 // Program tests script the fake core through the environment.
