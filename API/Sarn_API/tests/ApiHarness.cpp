@@ -39,7 +39,8 @@ void Touch(const fs::path& file, const std::string& text) { std::ofstream(file) 
 
 fs::path PrepareApiFolder(CoreKind core, ApiFiles files) {
   static std::atomic<int> count{0};
-  const fs::path folder = ScratchRoot() / ("api-" + std::to_string(getpid()) + "-" + std::to_string(count++));
+  const fs::path folder =
+      ScratchRoot() / ("api-" + std::to_string(getpid()) + "-" + std::to_string(count++)) / files.below;
   fs::create_directories(folder);
   fs::copy_file(SARN_TEST_API_LIBRARY, folder / "libSARN_API.so");
   if (core != CoreKind::kNone) fs::copy_file(CoreFile(core), folder / "libQVCore.so");

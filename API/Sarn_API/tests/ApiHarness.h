@@ -28,6 +28,7 @@ enum class CoreKind { kFake, kWithoutCapture, kWithoutStorage, kNone };
 struct ApiFiles {
   bool publicKey = true;
   bool certificate = true;
+  std::filesystem::path below;  // a relative folder inside the scratch folder that holds the copies
 };
 
 struct Box {

@@ -320,6 +320,16 @@ TEST_F(CaptureTest, MissingKeysAndCoreStopTheCaptureWithInformationBoxes) {
   }
 }
 
+TEST_F(CaptureTest, KeyAndCertificatePathsLongerThanTheirFieldsCountAsMissing) {
+  fs::path deep;
+  while (deep.string().size() < 1000) deep /= std::string(200, 'd');
+  ApiLibrary api(CoreKind::kFake, {true, true, deep});
+  api.GetFeatureUIDAIData(1);
+  EXPECT_EQ(api.ErrorCode(), SARN_API_PUBLIC_KEY_MISSING);
+  EXPECT_FALSE(Called("SetKeyFileName"));
+  EXPECT_FALSE(Called("ImageCapturingProcess"));
+}
+
 TEST_F(CaptureTest, CoreLackingAnEntryIsUnloadedAgain) {
   ApiLibrary api(CoreKind::kWithoutCapture);
   api.GetFeature("u", 1);
