@@ -50,7 +50,13 @@ fs::path PrepareApiFolder(CoreKind core, ApiFiles files) {
 }
 
 ApiLibrary::ApiLibrary(CoreKind core, ApiFiles files) : folder_(PrepareApiFolder(core, files)) {
-  handle_ = dlopen((folder_ / "libSARN_API.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+  Open(folder_ / "libSARN_API.so");
+}
+
+ApiLibrary::ApiLibrary(const fs::path& library) : folder_(library.parent_path()) { Open(library); }
+
+void ApiLibrary::Open(const fs::path& library) {
+  handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) throw std::runtime_error(dlerror());
 #define SARN_API_RESOLVE(name)                                              \
   name = reinterpret_cast<decltype(&::name)>(dlsym(handle_, #name));        \

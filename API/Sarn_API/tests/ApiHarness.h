@@ -44,6 +44,8 @@ std::filesystem::path PrepareApiFolder(CoreKind core = CoreKind::kFake, ApiFiles
 class ApiLibrary {
  public:
   explicit ApiLibrary(CoreKind core = CoreKind::kFake, ApiFiles files = {});
+  // The library file as it stands, beside whatever core and keys its folder holds.
+  explicit ApiLibrary(const std::filesystem::path& library);
   ~ApiLibrary();
   ApiLibrary(const ApiLibrary&) = delete;
   ApiLibrary& operator=(const ApiLibrary&) = delete;
@@ -58,6 +60,8 @@ class ApiLibrary {
 #undef SARN_API_MEMBER
 
  private:
+  void Open(const std::filesystem::path& library);
+
   std::filesystem::path folder_;
   void* handle_ = nullptr;
 };

@@ -288,9 +288,9 @@ TEST_F(CaptureTest, MissingKeysAndCoreStopTheCaptureWithInformationBoxes) {
     int code;
     bool instanceMade;
   } const cases[] = {
-      {"uidai without public key", CoreKind::kFake, {false, true}, [](ApiLibrary& a) { a.GetFeatureUIDAIData(1); },
+      {"uidai without public key", CoreKind::kFake, {false, true, {}}, [](ApiLibrary& a) { a.GetFeatureUIDAIData(1); },
        SARN_API_PUBLIC_KEY_MISSING, true},
-      {"encrypted without public key", CoreKind::kFake, {false, true},
+      {"encrypted without public key", CoreKind::kFake, {false, true, {}},
        [](ApiLibrary& a) {
          a.EnableEncryption(1);
          a.SessionID("s");
@@ -298,7 +298,7 @@ TEST_F(CaptureTest, MissingKeysAndCoreStopTheCaptureWithInformationBoxes) {
          a.GetFeature("u", 1);
        },
        SARN_API_PUBLIC_KEY_MISSING, true},
-      {"npci without certificate", CoreKind::kFake, {true, false}, [](ApiLibrary& a) { a.GetFeatureNPCIData(1); },
+      {"npci without certificate", CoreKind::kFake, {true, false, {}}, [](ApiLibrary& a) { a.GetFeatureNPCIData(1); },
        SARN_API_CERTIFICATE_MISSING, true},
       {"no core", CoreKind::kNone, {}, [](ApiLibrary& a) { a.GetFeature("u", 1); }, SARN_API_CORE_NOT_LOADED, false},
       {"core without capture", CoreKind::kWithoutCapture, {}, [](ApiLibrary& a) { a.GetFeatureUIDAIData(1); },

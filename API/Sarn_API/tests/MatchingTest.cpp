@@ -117,8 +117,12 @@ TEST_F(MatchingTest, IdentificationSeries) {
     ApiLibrary api;
     for (const auto& step : c.steps) {
       const std::string call = step.call;
-      if (call == "start") EXPECT_EQ(api.StartIdentification(step.text), step.result);
-      if (call == "next") EXPECT_EQ(api.NextIdentification(step.text), step.result);
+      if (call == "start") {
+        EXPECT_EQ(api.StartIdentification(step.text), step.result);
+      }
+      if (call == "next") {
+        EXPECT_EQ(api.NextIdentification(step.text), step.result);
+      }
       if (call == "end") api.EndIdentification();
     }
   }

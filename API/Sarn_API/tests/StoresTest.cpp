@@ -68,7 +68,9 @@ TEST_F(StoresTest, RecaptureOfAKeptFinger) {
     CaptureBestFinger(2, c.tag, c.size);
     EXPECT_EQ(api_.ErrorCode(), c.code);
     EXPECT_EQ(api_.BFDCaptureStatus(), c.status);
-    if (c.code < 0) EXPECT_EQ(NewBoxes().back(), BoxOf(c.code));
+    if (c.code < 0) {
+      EXPECT_EQ(NewBoxes().back(), BoxOf(c.code));
+    }
     EXPECT_EQ(SealedLengths(), c.sealed);
   }
 }
@@ -175,7 +177,9 @@ TEST_F(StoresTest, TwoFingerAttempts) {
       CurrentScript().templateBytes = TaggedTemplate(step.tag);
       api.GetFeatureTFAData(step.finger, step.attempt);
       EXPECT_EQ(api.ErrorCode(), step.code);
-      if (step.code < 0) EXPECT_EQ(NewBoxes().back(), BoxOf(step.code));
+      if (step.code < 0) {
+        EXPECT_EQ(NewBoxes().back(), BoxOf(step.code));
+      }
       EXPECT_EQ(LastArgument("FormTwoAuthentication"), step.sealedWith);
       EXPECT_EQ(std::string(api.DataXML()).empty(), step.code != 0);
     }
