@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,16 @@ struct ProgramRun {
   std::string calls;  // the fake core's call log, without instance numbers
 };
 
+// "Name 12 rest" becomes "Name rest".
+std::string WithoutInstance(const std::string& line) {
+  const auto space = line.find(' ');
+  if (space == std::string::npos) return line;
+  auto end = space + 1;
+  while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+  if (end == space + 1 || (end < line.size() && line[end] != ' ')) return line;
+  return line.substr(0, space) + line.substr(end);
+}
+
 ProgramRun RunCapture(const fs::path& folder, const std::string& arguments, const std::string& environment = "") {
   const fs::path log = folder / "calls.log";
   const std::string command = "LD_LIBRARY_PATH='" + folder.string() + "' SARN_FAKE_CORE_LOG='" + log.string() +
@@ -36,8 +46,7 @@ ProgramRun RunCapture(const fs::path& folder, const std::string& arguments, cons
   run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   // Calls without their instance numbers, which depend on how often the core was loaded.
   std::ifstream in(log);
-  const std::regex instance("^(\\S+) [0-9]+");
-  for (std::string line; std::getline(in, line);) run.calls += std::regex_replace(line, instance, "$1") + "\n";
+  for (std::string line; std::getline(in, line);) run.calls += WithoutInstance(line) + "\n";
   return run;
 }
 
