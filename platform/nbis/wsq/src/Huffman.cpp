@@ -114,6 +114,19 @@ std::optional<HuffmanDecoder> MakeDecoder(const HuffmanTable& table) {
     code <<= 1;
   }
   if (total != table.symbols.size()) return std::nullopt;
+  // The shortest code matching the leading bits wins, as when reading bit by bit.
+  for (int length = 1; length <= kLookupBits; ++length) {
+    if (decoder.maxCode[length] < 0) continue;
+    const int spread = kLookupBits - length;
+    for (std::int32_t code = decoder.minCode[length]; code <= decoder.maxCode[length]; ++code) {
+      const std::uint8_t symbol = decoder.symbols[static_cast<std::size_t>(decoder.firstIndex[length] + code -
+                                                                           decoder.minCode[length])];
+      for (std::uint32_t low = 0; low < (1u << spread); ++low) {
+        ShortCode& entry = decoder.shortCodes[(static_cast<std::uint32_t>(code) << spread) | low];
+        if (entry.length == 0) entry = ShortCode{symbol, static_cast<std::uint8_t>(length)};
+      }
+    }
+  }
   return decoder;
 }
 

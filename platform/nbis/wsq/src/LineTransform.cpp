@@ -51,6 +51,14 @@ double SourceValue(std::span<const double> values, const ExtensionSource& source
   return source.sign < 0 ? -value : value;
 }
 
+// The subband itself, then its extension at both ends.
+void Extend(std::span<const double> band, const std::vector<ExtensionSource>& sources, std::vector<double>& out,
+            std::size_t padding) {
+  std::copy(band.begin(), band.end(), out.begin() + static_cast<std::ptrdiff_t>(padding));
+  for (std::size_t k = 0; k < padding; ++k) out[k] = SourceValue(band, sources[k]);
+  for (std::size_t k = padding + band.size(); k < out.size(); ++k) out[k] = SourceValue(band, sources[k]);
+}
+
 template <typename T>
 void GrowTo(std::vector<T>& buffer, std::size_t size) {
   if (buffer.size() < size) buffer.resize(size);
@@ -175,10 +183,9 @@ void LineTransform::Synthesise(std::span<const double> low, std::span<const doub
     return;
   }
   PrepareSynthesis(n);
-  for (std::size_t k = 0; k < lowSources_.size(); ++k) {
-    extendedLow_[k] = SourceValue(low, lowSources_[k]);
-    extendedHigh_[k] = SourceValue(high, highSources_[k]);
-  }
+  const std::size_t padding = static_cast<std::size_t>(padding_);
+  Extend(low.first(static_cast<std::size_t>(LowCount(n))), lowSources_, extendedLow_, padding);
+  Extend(high.first(static_cast<std::size_t>(HighCount(n))), highSources_, extendedHigh_, padding);
   for (int p = 0; p < 2; ++p) {
     pointers_.clear();
     for (std::size_t i = 0; i < lowPhases_[p].taps.size(); ++i) {
