@@ -78,10 +78,12 @@ std::array<double, kSubbandCount> SubbandPeaks(const std::vector<double>& coeffi
   std::array<double, kSubbandCount> peaks{};
   for (int k = 0; k < kSubbandCount; ++k) {
     const Rect& band = layout.subbands[k];
+    double peak = 0.0;
     for (int y = band.y; y < band.y + band.height; ++y) {
       const double* row = coefficients.data() + static_cast<std::ptrdiff_t>(y) * width;
-      for (int x = band.x; x < band.x + band.width; ++x) peaks[k] = std::max(peaks[k], std::fabs(row[x]));
+      for (int x = band.x; x < band.x + band.width; ++x) peak = std::max(peak, std::fabs(row[x]));
     }
+    peaks[k] = peak;
   }
   return peaks;
 }

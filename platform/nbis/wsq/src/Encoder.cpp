@@ -46,7 +46,7 @@ Normalisation Normalise(std::span<const std::uint8_t> pixels, std::vector<double
   if (n.scale.mantissa == 0) n.scale = ScaledNumber{0, 1};
   const double scale = n.scale.Value();
   image.resize(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) image[i] = (pixels[i] - mean) / scale;
+  ChosenKernels().normalise(pixels.data(), pixels.size(), mean, scale, image.data());
   return n;
 }
 

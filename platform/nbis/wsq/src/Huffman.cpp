@@ -17,12 +17,15 @@ std::array<int, kAlphabet> CodeLengths(const SymbolFrequencies& frequencies) {
   std::array<int, kAlphabet> length{};
   std::array<int, kAlphabet> next{};
   next.fill(-1);
+  std::vector<int> active;  // symbols with a weight, ascending
+  for (int v = 0; v < kAlphabet; ++v) {
+    if (weight[v] != 0) active.push_back(v);
+  }
   for (;;) {
     int first = -1;
     int second = -1;
     // Least weights; among equals the higher symbol, so that low symbols get the shorter codes.
-    for (int v = 0; v < kAlphabet; ++v) {
-      if (weight[v] == 0) continue;
+    for (const int v : active) {
       if (first < 0 || weight[v] <= weight[first]) {
         second = first;
         first = v;
@@ -33,6 +36,7 @@ std::array<int, kAlphabet> CodeLengths(const SymbolFrequencies& frequencies) {
     if (second < 0) break;
     weight[first] += weight[second];
     weight[second] = 0;
+    active.erase(std::find(active.begin(), active.end(), second));
     int v = first;
     for (;;) {
       ++length[v];

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Quantiser.h"
 
 namespace sarn::wsq {
 namespace {
@@ -38,22 +37,32 @@ WSQ_KERNEL void ToPixelsBody(const double* coefficients, std::size_t count, doub
     double value = std::floor(coefficients[i] * scale + shift + 0.5);
     value = value > 0.0 ? value : 0.0;  // also maps NaN to 0
     value = value < 255.0 ? value : 255.0;
-    out[i] = static_cast<std::uint8_t>(value);
+    out[i] = static_cast<std::uint8_t>(static_cast<int>(value));
   }
 }
 
 WSQ_KERNEL bool QuantiseBody(const double* coefficients, int count, double q, double z, std::int32_t maxMagnitude,
                              std::int32_t* out) {
   const double limit = maxMagnitude;
-  bool inRange = true;
+  const double half = z / 2.0;
+  int outside = 0;
   for (int i = 0; i < count; ++i) {
-    double value = QuantisedValue(coefficients[i], q, z);
-    inRange = inRange && value <= limit && value >= -limit;
+    const double a = coefficients[i];
+    // QuantisedValue without branches, for the vector form.
+    const double above = std::floor((a - half) / q) + 1.0;
+    const double below = std::ceil((a + half) / q) - 1.0;
+    double value = a > half ? above : (a < -half ? below : 0.0);
+    outside |= static_cast<int>(value > limit) | static_cast<int>(value < -limit);
     value = value < limit + 1.0 ? value : limit + 1.0;
     value = value > -limit - 1.0 ? value : -limit - 1.0;
     out[i] = static_cast<std::int32_t>(value);
   }
-  return inRange;
+  return outside == 0;
+}
+
+WSQ_KERNEL void NormaliseBody(const std::uint8_t* pixels, std::size_t count, double mean, double scale,
+                              double* out) {
+  for (std::size_t i = 0; i < count; ++i) out[i] = (static_cast<double>(pixels[i]) - mean) / scale;
 }
 
 void WeightedSumsPlain(const double* const* sources, const double* taps, int tapCount, double* out, int count) {
@@ -62,6 +71,15 @@ void WeightedSumsPlain(const double* const* sources, const double* taps, int tap
 
 void ToPixelsPlain(const double* coefficients, std::size_t count, double scale, double shift, std::uint8_t* out) {
   ToPixelsBody(coefficients, count, scale, shift, out);
+}
+
+void NormalisePlain(const std::uint8_t* pixels, std::size_t count, double mean, double scale, double* out) {
+  NormaliseBody(pixels, count, mean, scale, out);
+}
+
+__attribute__((target("avx2"))) void NormaliseAvx2(const std::uint8_t* pixels, std::size_t count, double mean,
+                                                   double scale, double* out) {
+  NormaliseBody(pixels, count, mean, scale, out);
 }
 
 bool QuantisePlain(const double* coefficients, int count, double q, double z, std::int32_t maxMagnitude,
@@ -87,12 +105,12 @@ __attribute__((target("avx2"))) void ToPixelsAvx2(const double* coefficients, st
 }  // namespace
 
 const Kernels& PlainKernels() {
-  static constexpr Kernels kernels{WeightedSumsPlain, ToPixelsPlain, QuantisePlain};
+  static constexpr Kernels kernels{WeightedSumsPlain, ToPixelsPlain, QuantisePlain, NormalisePlain};
   return kernels;
 }
 
 const Kernels& Avx2Kernels() {
-  static constexpr Kernels kernels{WeightedSumsAvx2, ToPixelsAvx2, QuantiseAvx2};
+  static constexpr Kernels kernels{WeightedSumsAvx2, ToPixelsAvx2, QuantiseAvx2, NormaliseAvx2};
   return kernels;
 }
 

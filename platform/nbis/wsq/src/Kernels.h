@@ -20,10 +20,14 @@ using ToPixelsFn = void (*)(const double* coefficients, std::size_t count, doubl
 using QuantiseFn = bool (*)(const double* coefficients, int count, double q, double z, std::int32_t maxMagnitude,
                             std::int32_t* out);
 
+// Coefficient of each pixel: (p - mean) / scale.
+using NormaliseFn = void (*)(const std::uint8_t* pixels, std::size_t count, double mean, double scale, double* out);
+
 struct Kernels {
   WeightedSumsFn weightedSums;
   ToPixelsFn toPixels;
   QuantiseFn quantise;
+  NormaliseFn normalise;
 };
 
 // The plain forms, the AVX2 forms, and the ones this processor runs.
