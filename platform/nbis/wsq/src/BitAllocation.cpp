@@ -63,12 +63,15 @@ double Variance(const std::vector<double>& coefficients, int width, const Rect& 
 
 std::array<double, kSubbandCount> SubbandVariances(const std::vector<double>& coefficients, int width,
                                                    const SubbandLayout& layout) {
+  double lowestSum = 0.0;
+  for (int k = 0; k < kUnweightedSubbands; ++k) {
+    lowestSum += Variance(coefficients, width, CentralWindow(layout.subbands[k]));
+  }
+  const bool whole = lowestSum < kWholeSubbandVarianceSum;
   std::array<double, kSubbandCount> variances{};
   for (int k = 0; k < kCodedSubbandCount; ++k) {
-    variances[k] = Variance(coefficients, width, CentralWindow(layout.subbands[k]));
-  }
-  if (variances[0] + variances[1] + variances[2] + variances[3] < kWholeSubbandVarianceSum) {
-    for (int k = 0; k < kCodedSubbandCount; ++k) variances[k] = Variance(coefficients, width, layout.subbands[k]);
+    const Rect& band = layout.subbands[k];
+    variances[k] = Variance(coefficients, width, whole ? band : CentralWindow(band));
   }
   return variances;
 }
@@ -100,7 +103,8 @@ std::optional<QuantisationTable> AllocateBits(const std::array<double, kSubbandC
   }
   // Rate model: subband k spends log2(2 gamma sigma_k / Q_k) bits a coefficient; Q_k = relative_k / q. The
   // subbands the model gives no bits (Q_k at 2 gamma sigma_k or more) leave the rate sum and q is solved again
-  // until none is left to take out; they are still coded at the width q gives them.
+  // until none is left to take out; they are still coded at the width q gives them, as the FBI's WSQ encoder
+  // guidance codes every subband from the minimum variance on.
   std::array<bool, kSubbandCount> inRate = coded;
   double q = 0.0;
   for (bool removed = true; removed;) {
