@@ -28,6 +28,8 @@ struct Normalisation {
   ScaledNumber scale;
 };
 
+// Shifts and scales with the mean and spread as stored (rounded to their fields), so the decoder undoes exactly
+// what was applied.
 Normalisation Normalise(std::span<const std::uint8_t> pixels, std::vector<double>& image) {
   double sum = 0.0;
   std::uint8_t low = 255;
