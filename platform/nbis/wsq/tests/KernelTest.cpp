@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -81,17 +82,24 @@ TEST_F(Avx2Forms, WeightedSumsMatchThePlainFormForEveryRemainder) {
 }
 
 TEST_F(Avx2Forms, PixelsAndIndicesMatchThePlainForm) {
-  const std::vector<double> coefficients = RandomValues(1001, 4, 400.0);
-  std::vector<std::uint8_t> plainPixels(coefficients.size());
-  std::vector<std::uint8_t> avx2Pixels(coefficients.size());
-  PlainKernels().toPixels(coefficients.data(), coefficients.size(), 0.71, 127.3, plainPixels.data());
-  Avx2Kernels().toPixels(coefficients.data(), coefficients.size(), 0.71, 127.3, avx2Pixels.data());
-  EXPECT_EQ(plainPixels, avx2Pixels);
-  std::vector<std::int32_t> plainIndices(coefficients.size());
-  std::vector<std::int32_t> avx2Indices(coefficients.size());
-  EXPECT_TRUE(PlainKernels().quantise(coefficients.data(), 1001, 0.37, 0.44, 65535, plainIndices.data()));
-  EXPECT_TRUE(Avx2Kernels().quantise(coefficients.data(), 1001, 0.37, 0.44, 65535, avx2Indices.data()));
-  EXPECT_EQ(plainIndices, avx2Indices);
+  std::vector<double> coefficients = RandomValues(1001, 4, 400.0);
+  std::vector<double> special = coefficients;  // values either form could get wrong in its own way
+  const double extremes[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 1e300, -1e300, -0.0, 0.22, -0.22};
+  for (std::size_t i = 0; i < std::size(extremes); ++i) special[100 * i + 3] = extremes[i];
+  for (const auto* values : {&coefficients, &special}) {
+    std::vector<std::uint8_t> plainPixels(values->size());
+    std::vector<std::uint8_t> avx2Pixels(values->size());
+    PlainKernels().toPixels(values->data(), values->size(), 0.71, 127.3, plainPixels.data());
+    Avx2Kernels().toPixels(values->data(), values->size(), 0.71, 127.3, avx2Pixels.data());
+    EXPECT_EQ(plainPixels, avx2Pixels);
+    std::vector<std::int32_t> plainIndices(values->size());
+    std::vector<std::int32_t> avx2Indices(values->size());
+    const bool plainInRange = PlainKernels().quantise(values->data(), 1001, 0.37, 0.44, 65535, plainIndices.data());
+    EXPECT_EQ(Avx2Kernels().quantise(values->data(), 1001, 0.37, 0.44, 65535, avx2Indices.data()), plainInRange);
+    EXPECT_EQ(plainInRange, values == &coefficients);
+    EXPECT_EQ(plainIndices, avx2Indices);
+  }
 }
 
 TEST_F(Avx2Forms, WholeTransformGivesTheSameBitsBothWays) {
