@@ -21,8 +21,9 @@ struct QuantisationTable {
   std::array<ScaledNumber, kSubbandCount> zeroBin{};
 };
 
-// Sample variance of each coded subband over its central window; 0 for windows of fewer than 2 samples and for
-// the subbands that are never coded.
+// Sample variance of each coded subband over its central window, or over the whole subband when the window
+// variances of subbands 0..3 add up to less than kWholeSubbandVarianceSum; 0 for fewer than 2 samples and for the
+// subbands that are never coded.
 std::array<double, kSubbandCount> SubbandVariances(const std::vector<double>& coefficients, int width,
                                                    const SubbandLayout& layout);
 
@@ -30,8 +31,8 @@ std::array<double, kSubbandCount> SubbandVariances(const std::vector<double>& co
 std::array<double, kSubbandCount> SubbandPeaks(const std::vector<double>& coefficients, int width,
                                                const SubbandLayout& layout);
 
-// Bin widths for `bitRate` bits a pixel, already rounded to their stored form; nothing when a width does not fit
-// its field. A width never goes below what keeps the subband's peak within the 16-bit escape, so smooth images,
+// Bin widths for `bitRate` bits a pixel, already rounded to their stored form, at most what keeps the zero bin
+// within its field; nothing when a width does not fit its field. A width never goes below what keeps the subband's peak within the 16-bit escape, so smooth images,
 // whose few coded subbands the rate model would give more bits than the alphabet carries, still encode.
 std::optional<QuantisationTable> AllocateBits(const std::array<double, kSubbandCount>& variances,
                                               const std::array<double, kSubbandCount>& peaks, double bitRate);

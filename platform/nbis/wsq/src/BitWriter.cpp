@@ -23,14 +23,13 @@ void BitWriter::Emit(std::uint8_t byte) {
 }
 
 void BitWriter::Put(std::uint32_t bits, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    pending_ = (pending_ << 1) | ((bits >> i) & 1u);
-    if (++pendingCount_ == 8) {
-      Emit(static_cast<std::uint8_t>(pending_));
-      pending_ = 0;
-      pendingCount_ = 0;
-    }
+  pending_ = (pending_ << count) | (bits & ((std::uint64_t{1} << count) - 1u));
+  pendingCount_ += count;
+  while (pendingCount_ >= 8) {
+    pendingCount_ -= 8;
+    Emit(static_cast<std::uint8_t>(pending_ >> pendingCount_));
   }
+  pending_ &= (std::uint64_t{1} << pendingCount_) - 1u;
 }
 
 void BitWriter::PadToByte() {

@@ -23,13 +23,14 @@ class ByteSink {
 class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  // The low `count` bits of `bits` (count at most 32), most significant first.
   void Put(std::uint32_t bits, int count);
   void PadToByte();
 
  private:
   void Emit(std::uint8_t byte);
   std::vector<std::uint8_t>& out_;
-  std::uint32_t pending_ = 0;
+  std::uint64_t pending_ = 0;  // the low pendingCount_ bits wait for a whole byte
   int pendingCount_ = 0;
 };
 

@@ -1,34 +1,47 @@
 #include "BlockDecoder.h"
 
+#include <bit>
+
 #include "Constants.h"
 #include "nbis/wsq.h"
 
 namespace sarn::wsq {
 namespace {
 
+// Reads entropy-coded bits ahead into a word, a whole data byte at a time, up to the next marker or the end.
 class EntropyReader {
  public:
   EntropyReader(std::span<const std::uint8_t> data, std::size_t start) : data_(data), position_(start) {}
 
-  // False at the end of the data or at a marker: a code or escape cut off there.
+  // `count` (at most 16) bits; false at the end of the data or at a marker: a code or escape cut off there.
   bool Bits(int count, std::uint32_t& value) {
-    value = 0;
-    for (int i = 0; i < count; ++i) {
-      if (bitCount_ == 0 && !Fill()) return false;
-      --bitCount_;
-      value = (value << 1) | ((current_ >> bitCount_) & 1u);
-    }
+    if (bitCount_ < count) Fill();
+    if (bitCount_ < count) return false;
+    bitCount_ -= count;
+    value = static_cast<std::uint32_t>(buffer_ >> bitCount_) & ((1u << count) - 1u);
     return true;
   }
+
+  // The next kLookupBits bits without taking them; false when fewer are left before a marker or the end.
+  bool Peek(std::uint32_t& value) {
+    if (bitCount_ < kLookupBits) Fill();
+    if (bitCount_ < kLookupBits) return false;
+    value = static_cast<std::uint32_t>(buffer_ >> (bitCount_ - kLookupBits)) & ((1u << kLookupBits) - 1u);
+    return true;
+  }
+
+  void Skip(int count) { bitCount_ -= count; }
 
   // Consumes a restart marker that follows the current byte when what is left of that byte is padding (a
   // symbol may still end in it); kWsqMalformed when the marker is out of order.
   int SkipRestart() {
+    Fill();
+    if (bitCount_ >= 8) return kWsqOk;  // data bytes come first
     if (position_ + 1 >= data_.size() || data_[position_] != 0xFF) return kWsqOk;
     const std::uint8_t code = data_[position_ + 1];
     if (code < kMarkerRst0 || code > kMarkerRst7) return kWsqOk;
-    const std::uint32_t padding = (1u << bitCount_) - 1u;
-    if ((current_ & padding) != padding) return kWsqOk;
+    const std::uint64_t padding = (std::uint64_t{1} << bitCount_) - 1u;
+    if ((buffer_ & padding) != padding) return kWsqOk;
     if (code != kMarkerRst0 + nextRestart_) return kWsqMalformed;
     nextRestart_ = (nextRestart_ + 1) % 8;
     position_ += 2;
@@ -36,31 +49,44 @@ class EntropyReader {
     return kWsqOk;
   }
 
-  std::size_t Position() const { return position_; }
+  // Just past the byte the last bit taken came from.
+  std::size_t Position() const {
+    const int unread = bitCount_ / 8;
+    const std::uint64_t unreadMask = (std::uint64_t{1} << unread) - 1u;
+    return position_ - static_cast<std::size_t>(unread) - static_cast<std::size_t>(std::popcount(stuffed_ & unreadMask));
+  }
 
  private:
-  bool Fill() {
-    if (position_ >= data_.size()) return false;
-    const std::uint8_t byte = data_[position_];
-    if (byte == 0xFF) {
-      if (position_ + 1 >= data_.size() || data_[position_ + 1] != 0x00) return false;
-      position_ += 2;
-    } else {
-      position_ += 1;
+  void Fill() {
+    while (bitCount_ <= 56 && position_ < data_.size()) {
+      const std::uint8_t byte = data_[position_];
+      const bool stuffed = byte == 0xFF;
+      if (stuffed && (position_ + 1 >= data_.size() || data_[position_ + 1] != 0x00)) return;
+      position_ += stuffed ? 2 : 1;
+      buffer_ = (buffer_ << 8) | byte;
+      bitCount_ += 8;
+      stuffed_ = (stuffed_ << 1) | (stuffed ? 1u : 0u);
     }
-    current_ = byte;
-    bitCount_ = 8;
-    return true;
   }
 
   std::span<const std::uint8_t> data_;
-  std::size_t position_;
-  std::uint32_t current_ = 0;
+  std::size_t position_;    // next byte to read into the word
+  std::uint64_t buffer_ = 0;  // the low bitCount_ bits are still to be taken
   int bitCount_ = 0;
+  std::uint64_t stuffed_ = 0;  // bit i: the i-th latest byte read came with a stuffed 0x00
   int nextRestart_ = 0;
 };
 
 bool DecodeSymbol(EntropyReader& reader, const HuffmanDecoder& table, std::uint8_t& symbol) {
+  std::uint32_t leading = 0;
+  if (reader.Peek(leading)) {
+    const ShortCode& entry = table.shortCodes[leading];
+    if (entry.length > 0) {
+      reader.Skip(entry.length);
+      symbol = entry.symbol;
+      return true;
+    }
+  }
   std::int32_t code = 0;
   for (int length = 1; length <= kMaxCodeLength; ++length) {
     std::uint32_t bit = 0;

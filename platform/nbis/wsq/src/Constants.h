@@ -49,7 +49,14 @@ inline constexpr int kMaxSegmentPayload = 65533;
 // Encoder settings.
 inline constexpr double kZeroBinRatio = 1.2;      // Z / Q
 inline constexpr double kLoadingFactor = 2.5;     // gamma of the rate model
-inline constexpr double kMinCodedVariance = 1.01; // subbands below are dropped
+// Every subband whose variance reaches this is coded, however wide its bins come out; those below are dropped.
+// This follows the encoder guidance of the FBI's WSQ specification, and keeps the few large coefficients of weak
+// subbands.
+inline constexpr double kMinCodedVariance = 1.01;
+// When the variances of subbands 0..3 add up to less than this (a low-contrast image), every subband's variance
+// is taken over the whole subband instead of its central window, again as the FBI's WSQ encoder guidance has it:
+// the window then misses too much of what little detail there is.
+inline constexpr double kWholeSubbandVarianceSum = 20000.0;
 inline constexpr double kNormalisationSpan = 128.0;
 inline constexpr std::uint8_t kBlackLevel = 0;
 inline constexpr std::uint8_t kWhiteLevel = 255;

@@ -8,6 +8,7 @@
 #include "BlockDecoder.h"
 #include "Constants.h"
 #include "Filters.h"
+#include "Kernels.h"
 #include "NistComment.h"
 #include "Quantiser.h"
 #include "SegmentReader.h"
@@ -154,10 +155,8 @@ class StreamDecoder {
     image.height = frame.height;
     image.ppi = state_.ppi;
     image.pixels.resize(state_.coefficients.size());
-    for (std::size_t i = 0; i < state_.coefficients.size(); ++i) {
-      const double value = std::floor(state_.coefficients[i] * scale + shift + 0.5);
-      image.pixels[i] = static_cast<std::uint8_t>(!(value > 0.0) ? 0.0 : (value > 255.0 ? 255.0 : value));
-    }
+    ChosenKernels().toPixels(state_.coefficients.data(), state_.coefficients.size(), scale, shift,
+                             image.pixels.data());
     return kWsqOk;
   }
 

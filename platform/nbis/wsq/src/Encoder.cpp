@@ -8,9 +8,9 @@
 #include "BitWriter.h"
 #include "Constants.h"
 #include "EncoderCore.h"
+#include "Kernels.h"
 #include "Filters.h"
 #include "NistComment.h"
-#include "Quantiser.h"
 #include "SegmentWriter.h"
 #include "SubbandLayout.h"
 #include "Symbols.h"
@@ -28,6 +28,8 @@ struct Normalisation {
   ScaledNumber scale;
 };
 
+// Shifts and scales with the mean and spread as stored (rounded to their fields), so the decoder undoes exactly
+// what was applied.
 Normalisation Normalise(std::span<const std::uint8_t> pixels, std::vector<double>& image) {
   double sum = 0.0;
   std::uint8_t low = 255;
@@ -46,25 +48,30 @@ Normalisation Normalise(std::span<const std::uint8_t> pixels, std::vector<double
   if (n.scale.mantissa == 0) n.scale = ScaledNumber{0, 1};
   const double scale = n.scale.Value();
   image.resize(pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) image[i] = (pixels[i] - mean) / scale;
+  ChosenKernels().normalise(pixels.data(), pixels.size(), mean, scale, image.data());
   return n;
 }
 
 // Quantised indices of the coded subbands of one block, subband by subband, row by row.
 bool QuantiseBlock(const std::vector<double>& coefficients, int width, const SubbandLayout& layout,
                    const QuantisationTable& table, int block, std::vector<std::int32_t>& indices) {
+  std::size_t count = 0;
+  for (int k = kBlockFirstSubband[block]; k < kBlockFirstSubband[block + 1]; ++k) {
+    const Rect& band = layout.subbands[k];
+    if (table.binWidth[k].mantissa != 0) count += static_cast<std::size_t>(band.width) * band.height;
+  }
+  indices.resize(count);
+  const QuantiseFn quantise = ChosenKernels().quantise;
+  std::int32_t* out = indices.data();
   for (int k = kBlockFirstSubband[block]; k < kBlockFirstSubband[block + 1]; ++k) {
     if (table.binWidth[k].mantissa == 0) continue;
     const double q = table.binWidth[k].Value();
     const double z = table.zeroBin[k].Value();
     const Rect& band = layout.subbands[k];
     for (int y = band.y; y < band.y + band.height; ++y) {
-      const double* row = coefficients.data() + static_cast<std::ptrdiff_t>(y) * width;
-      for (int x = band.x; x < band.x + band.width; ++x) {
-        const std::int64_t p = Quantise(row[x], q, z);
-        if (p > kMaxEscapedMagnitude || p < -kMaxEscapedMagnitude) return false;
-        indices.push_back(static_cast<std::int32_t>(p));
-      }
+      const double* row = coefficients.data() + static_cast<std::ptrdiff_t>(y) * width + band.x;
+      if (!quantise(row, band.width, q, z, kMaxEscapedMagnitude, out)) return false;
+      out += band.width;
     }
   }
   return true;

@@ -16,6 +16,8 @@ constexpr double kHighpass97[] = {
     0.06453888262893845, -0.04068941760955844, -0.41809227322221221, 0.78848561640566439,
     -0.41809227322221221, -0.04068941760955844, 0.06453888262893845};
 
+// Each tap to the precision its 32-bit field holds (nine or ten digits); the encoder filters with the taps as
+// stored, as the decoder does.
 std::vector<StoredTap> StoreHalf(const std::vector<double>& taps) {
   std::vector<StoredTap> half;
   for (std::size_t i = taps.size() / 2; i < taps.size(); ++i) {

@@ -17,12 +17,15 @@ std::array<int, kAlphabet> CodeLengths(const SymbolFrequencies& frequencies) {
   std::array<int, kAlphabet> length{};
   std::array<int, kAlphabet> next{};
   next.fill(-1);
+  std::vector<int> active;  // symbols with a weight, ascending
+  for (int v = 0; v < kAlphabet; ++v) {
+    if (weight[v] != 0) active.push_back(v);
+  }
   for (;;) {
     int first = -1;
     int second = -1;
     // Least weights; among equals the higher symbol, so that low symbols get the shorter codes.
-    for (int v = 0; v < kAlphabet; ++v) {
-      if (weight[v] == 0) continue;
+    for (const int v : active) {
       if (first < 0 || weight[v] <= weight[first]) {
         second = first;
         first = v;
@@ -33,6 +36,7 @@ std::array<int, kAlphabet> CodeLengths(const SymbolFrequencies& frequencies) {
     if (second < 0) break;
     weight[first] += weight[second];
     weight[second] = 0;
+    active.erase(std::find(active.begin(), active.end(), second));
     int v = first;
     for (;;) {
       ++length[v];
@@ -114,6 +118,19 @@ std::optional<HuffmanDecoder> MakeDecoder(const HuffmanTable& table) {
     code <<= 1;
   }
   if (total != table.symbols.size()) return std::nullopt;
+  // The shortest code matching the leading bits wins, as when reading bit by bit.
+  for (int length = 1; length <= kLookupBits; ++length) {
+    if (decoder.maxCode[length] < 0) continue;
+    const int spread = kLookupBits - length;
+    for (std::int32_t code = decoder.minCode[length]; code <= decoder.maxCode[length]; ++code) {
+      const std::uint8_t symbol = decoder.symbols[static_cast<std::size_t>(decoder.firstIndex[length] + code -
+                                                                           decoder.minCode[length])];
+      for (std::uint32_t low = 0; low < (1u << spread); ++low) {
+        ShortCode& entry = decoder.shortCodes[(static_cast<std::uint32_t>(code) << spread) | low];
+        if (entry.length == 0) entry = ShortCode{symbol, static_cast<std::uint8_t>(length)};
+      }
+    }
+  }
   return decoder;
 }
 

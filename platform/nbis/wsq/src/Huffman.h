@@ -31,12 +31,23 @@ struct CodeWord {
 // Canonical codes per symbol; nothing when the counts over-fill the code space.
 std::optional<std::array<CodeWord, 256>> EncoderCodes(const HuffmanTable& table);
 
-// Decoding state for one table: for each length the range of codes and where their symbols start.
+inline constexpr int kLookupBits = 8;
+
+// A code of at most kLookupBits bits found from the next kLookupBits bits of the stream; length 0 when the code
+// there is longer (or there is none).
+struct ShortCode {
+  std::uint8_t symbol = 0;
+  std::uint8_t length = 0;
+};
+
+// Decoding state for one table: for each length the range of codes and where their symbols start, and the short
+// codes by their leading bits.
 struct HuffmanDecoder {
   std::array<std::int32_t, kMaxCodeLength + 1> maxCode{};  // -1: no code of that length
   std::array<std::int32_t, kMaxCodeLength + 1> minCode{};
   std::array<std::int32_t, kMaxCodeLength + 1> firstIndex{};
   std::vector<std::uint8_t> symbols;
+  std::array<ShortCode, 1u << kLookupBits> shortCodes{};
 };
 
 std::optional<HuffmanDecoder> MakeDecoder(const HuffmanTable& table);

@@ -14,12 +14,7 @@ std::int64_t ToIndex(double value) {
 }
 }  // namespace
 
-std::int64_t Quantise(double a, double q, double z) {
-  const double half = z / 2.0;
-  if (a > half) return ToIndex(std::floor((a - half) / q) + 1.0);
-  if (a < -half) return ToIndex(std::ceil((a + half) / q) - 1.0);
-  return 0;
-}
+std::int64_t Quantise(double a, double q, double z) { return ToIndex(QuantisedValue(a, q, z)); }
 
 double Dequantise(std::int64_t p, double q, double z, double c) {
   if (p > 0) return (static_cast<double>(p) - c) * q + z / 2.0;

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "Filters.h"
+#include "Kernels.h"
 #include "SubbandLayout.h"
 
 namespace sarn::wsq {
 
-void ForwardTransform(std::vector<double>& image, int width, const SubbandLayout& layout, const FilterBank& filters);
-void InverseTransform(std::vector<double>& image, int width, const SubbandLayout& layout, const FilterBank& filters);
+void ForwardTransform(std::vector<double>& image, int width, const SubbandLayout& layout, const FilterBank& filters,
+                      const Kernels& kernels = ChosenKernels());
+void InverseTransform(std::vector<double>& image, int width, const SubbandLayout& layout, const FilterBank& filters,
+                      const Kernels& kernels = ChosenKernels());
 
 }  // namespace sarn::wsq

@@ -43,25 +43,27 @@ struct QualityCase {
   double minPsnr;
 };
 
+// Ridge patterns fill the image evenly and leave little in the lowest subbands, so their variances come from the
+// whole subbands, which spends less than the target: about 0.52..0.59 bits a pixel at 0.75.
 TEST(WsqRoundTrip, RidgeImagesStayNearTheRateAndAboveTheirQualityFloor) {
   const QualityCase cases[] = {
-      {"ridges 500x500", test::RidgeImage(500, 500), 28.3},
-      {"ridges 256x360", test::RidgeImage(256, 360, 11), 28.2},
-      {"ridges 320x480", test::RidgeImage(320, 480, 5), 28.2},
+      {"ridges 500x500", test::RidgeImage(500, 500), 29.0},
+      {"ridges 256x360", test::RidgeImage(256, 360, 11), 28.7},
+      {"ridges 320x480", test::RidgeImage(320, 480, 5), 28.8},
   };
   for (const auto& c : cases) {
     std::size_t bytes = 0;
     const DecodedImage decoded = RoundTrip(c.image, &bytes);
     const double rate = BitsPerPixel(bytes, c.image);
     const double psnr = test::Psnr(c.image.pixels, decoded.pixels);
-    EXPECT_GE(rate, 0.6) << c.name;
+    EXPECT_GE(rate, 0.5) << c.name;
     EXPECT_LE(rate, 0.8) << c.name;
     EXPECT_GE(psnr, c.minPsnr) << c.name;
   }
 }
 
 // The standard's open-loop rate model spends less than the target on generated fingers, whose fingertip leaves
-// some background: about 0.55 bits a pixel at 0.75.
+// some background: about 0.61 bits a pixel at 0.75.
 TEST(WsqRoundTrip, GeneratedFingerStaysUnderTheRateAndAboveItsQualityFloor) {
   const auto image = test::FingerImage(1);
   ASSERT_EQ(image.pixels.size(), 320u * 480u);
@@ -70,7 +72,7 @@ TEST(WsqRoundTrip, GeneratedFingerStaysUnderTheRateAndAboveItsQualityFloor) {
   const double rate = BitsPerPixel(bytes, image);
   EXPECT_GE(rate, 0.5);
   EXPECT_LE(rate, 0.8);
-  EXPECT_GE(test::Psnr(image.pixels, decoded.pixels), 26.3);
+  EXPECT_GE(test::Psnr(image.pixels, decoded.pixels), 28.2);
 }
 
 TEST(WsqRoundTrip, SmoothImagesMeetTheirQualityFloor) {
