@@ -1,4 +1,5 @@
-// SarnSvc: the capture service program. "-i" installs it, "-u" removes it, anything else runs it.
+// SarnSvc: the capture service program. "-i" installs it, "-u" removes it, anything else runs it; a service
+// that cannot serve its socket says why on stderr and ends with 1.
 #include <signal.h>
 
 #include <string>
@@ -25,8 +26,7 @@ int main(int argc, char** argv) {
       service::UninstallService(*platform::service::DefaultServiceManager());
       break;
     case service::ServiceAction::Run:
-      service::ProcessUserAction();
-      break;
+      return service::ProcessUserAction();
   }
   return 0;
 }

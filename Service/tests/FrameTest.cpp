@@ -177,11 +177,39 @@ TEST_F(ForegroundTest, ASecondServiceOnTheSamePathEnds) {
   testing::ServiceSetup second;
   second.script = "present=0\n";
   second.environment = {"FPSCANNER_SOCKET=" + Socket().string()};
+  second.captureStderr = true;
   testing::ServiceProcess other(second);
   EXPECT_FALSE(other.Start());  // it never reports ready
-  EXPECT_EQ(other.Stop(), 0);
+  EXPECT_EQ(other.Stop(), 1);
+  EXPECT_NE(other.StderrText().find("another service already serves this socket"), std::string::npos);
   EXPECT_NE(other.LogText().find("another service already serves this socket"), std::string::npos);
   EXPECT_TRUE(service_->Status().has_value());
+}
+
+// A socket it cannot serve ends the service with 1 and the reason on stderr.
+TEST_F(ForegroundTest, ASocketThatCannotBeServedEndsWithItsReason) {
+  const auto folder = testing::FreshFolder("unservable");
+  { std::ofstream(folder / "plain") << "x"; }
+  struct Case {
+    std::string socket;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {(folder / std::string(120, 'p')).string(), "longer than a socket address holds"},
+      {(folder / "plain" / "FPScanner").string(), "not a folder"},
+  };
+  for (const auto& c : cases) {
+    testing::ServiceSetup setup;
+    setup.script = "present=0\n";
+    setup.environment = {"FPSCANNER_SOCKET=" + c.socket};
+    setup.captureStderr = true;
+    testing::ServiceProcess service(setup);
+    EXPECT_FALSE(service.Start());
+    EXPECT_EQ(service.Stop(), 1);
+    const std::string text = service.StderrText();
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find(c.socket), std::string::npos) << text;
+  }
 }
 
 }  // namespace
