@@ -165,6 +165,33 @@ TEST_F(ConcurrencyTest, ClientGoneInItsCaptureLeavesTheNextOneServed) {
   EXPECT_EQ(service_->Stop(), 0);  // no SIGPIPE ended it
 }
 
+// A client that hangs up during its capture stops it as a stop command would: the next capture starts within
+// two seconds, where it would otherwise wait for the first one's finger.
+TEST_F(ConcurrencyTest, HangingUpDuringACaptureStopsIt) {
+  StartReady("capture_ms=60000\nstop_result=21\n");
+  Clock::time_point hungUp;
+  {
+    RawClient gone(Socket());
+    ASSERT_TRUE(gone.SendWord("SCNCAPIMG"));
+    ASSERT_TRUE(CaptureEntered(1));
+    hungUp = Clock::now();
+  }
+  RawClient next(Socket());
+  ASSERT_TRUE(next.SendWord("SCNCAPIMG"));
+  ASSERT_TRUE(CaptureEntered(2));
+  EXPECT_LT(Clock::now() - hungUp, std::chrono::seconds(2));
+  EXPECT_GE(Calls().Count("StopScannerProcess"), 1);
+  EXPECT_NE(service_->LogText().find("hung up during its capture"), std::string::npos);
+  // A client that waits keeps its capture running.
+  EXPECT_EQ(Calls().Count("StartImageCaptureProcess", "leave"), 1);
+  const auto stop = Ask(Socket(), "SCNSTOPSCN");
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(std::string(stop->begin(), stop->end()), "SCNSTOPSCS");
+  const auto reply = next.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(DecodeImage(*reply)->status, kCaptureFailed);
+}
+
 // The removal watch never calls into the plug-in while a handler does, and stays idle after a failed reply
 // until a later command succeeds. A second copy of the plug-in, which keeps polling as the losing loader,
 // serves as the clock.
