@@ -94,6 +94,21 @@ std::filesystem::path LogFile(const LoggerFlavour& flavour, const std::filesyste
   return LogFolder(flavour, base) / flavour.fileName;
 }
 
+void RollOverIfFull(const LoggerFlavour& flavour, const std::filesystem::path& file, std::size_t adding) {
+  if (flavour.rollBytes == 0) return;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size + adding <= flavour.rollBytes) return;
+  auto rolled = [&file](int n) { return std::filesystem::path(file.native() + "." + std::to_string(n)); };
+  std::filesystem::remove(rolled(flavour.keptRolls), error);
+  for (int n = flavour.keptRolls - 1; n >= 1; --n) std::filesystem::rename(rolled(n), rolled(n + 1), error);
+  if (flavour.keptRolls > 0) {
+    std::filesystem::rename(file, rolled(1), error);
+  } else {
+    std::filesystem::remove(file, error);
+  }
+}
+
 bool AppendLogLine(const LoggerFlavour& flavour, int level, std::string_view text) {
   std::filesystem::path base;
   if (auto temporary = platform::folders::TemporaryFolder()) {
@@ -102,6 +117,7 @@ bool AppendLogLine(const LoggerFlavour& flavour, int level, std::string_view tex
     base = platform::folders::SystemFolder();
   }
   const std::string line = ComposeLine(flavour, platform::clock::LocalNow(), level, text);
+  RollOverIfFull(flavour, LogFile(flavour, base), line.size());
   if (platform::files::AppendLine(LogFile(flavour, base), line)) return true;
   // The folders are made only when a line could not be written, so that a removed folder comes back.
   if (!platform::folders::EnsureFolder(LogFolder(flavour, base))) return false;
