@@ -49,26 +49,18 @@ void CloseQuietly(int fd) {
 bool EnsureSocketFolder(const std::filesystem::path& folder, SocketLocation::Kind kind, std::string& error) {
   const bool shared = kind == SocketLocation::Kind::SharedDefault;
   struct stat info{};
-  if (lstat(folder.c_str(), &info) != 0) {
+  if (shared && lstat(folder.c_str(), &info) != 0) {
     std::error_code ignored;
-    if (shared) {
-      std::filesystem::create_directories(folder.parent_path(), ignored);
-      if (mkdir(folder.c_str(), kSharedFolderMode) == 0) chmod(folder.c_str(), kSharedFolderMode);
-    } else {
-      folders::EnsureFolder(folder);
-    }
-    if (lstat(folder.c_str(), &info) != 0) {
-      error = "cannot inspect the socket folder";
-      return false;
-    }
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    if (mkdir(folder.c_str(), kSharedFolderMode) == 0) chmod(folder.c_str(), kSharedFolderMode);
   }
-  if (!S_ISDIR(info.st_mode)) {
-    error = "the socket folder is not a folder";
+  // Walked without following links; the private kinds' missing levels are made 0700 on the way.
+  if (const std::string why = folders::WhyNotOwnFolder(folder, !shared); !why.empty()) {
+    error = "the socket folder is refused: " + why;
     return false;
   }
-  const bool checked = kind != SocketLocation::Kind::Given;
-  if (checked && (info.st_uid != geteuid() || (!shared && (info.st_mode & 077) != 0))) {
-    error = "the socket folder belongs to another user or is open to others";
+  if (kind == SocketLocation::Kind::PrivateDefault && lstat(folder.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+    error = "the socket folder is open to others";
     return false;
   }
   return true;

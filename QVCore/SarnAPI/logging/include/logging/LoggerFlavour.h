@@ -23,6 +23,9 @@ struct LoggerFlavour {
   // of `keptRolls` dropped), so that no writer can fill the disk through the log. 0: one file without bound.
   std::uintmax_t rollBytes = 0;
   int keptRolls = 0;
+  // A program's logger also says on stderr that its log folder was refused; a library leaves its host's
+  // streams alone.
+  bool program = false;
 };
 
 namespace flavours {
@@ -34,7 +37,7 @@ inline constexpr LoggerFlavour Api{"api", {"Talvenic Morvane", "SarnAPI", ""}, "
 inline constexpr LoggerFlavour Plugin{"plugin", {"Talvenic Morvane", "Scanner", "CSD200"}, "ZRN-WOLK.LOG",
                                       true, false, OtherLogType::ClearMask, 500};
 inline constexpr LoggerFlavour Service{"service", {"Talvenic Morvane", "Morvane Service", ""}, "Morvane.LOG",
-                                       false, true, OtherLogType::ClearMask, 1024, 8u << 20, 3};
+                                       false, true, OtherLogType::ClearMask, 1024, 8u << 20, 3, true};
 
 }  // namespace flavours
 
