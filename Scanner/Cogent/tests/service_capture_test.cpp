@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -150,18 +149,18 @@ class UnpluggedCsd200 : public ServiceWithTheCsd200 {
 
 TEST_F(UnpluggedCsd200, EndsTheCaptureWithNoScanner) {
   using Clock = std::chrono::steady_clock;
-  auto capture = std::async(std::launch::async, [socket = service_->Socket()] {
-    const auto bytes = service::testing::Ask(socket, "SCNCAPIMG");
-    auto reply = std::make_unique<protocol::ImageReply>();
-    return bytes && protocol::DecodeImageReply(*bytes, *reply) ? reply->status : 1;
-  });
+  service::testing::RawClient capture(service_->Socket());
+  ASSERT_TRUE(capture.SendWord("SCNCAPIMG"));
   ASSERT_TRUE(service::testing::WaitUntil(
       [&] { return service_->LogText().find("StartImageCaptureProcess call...") != std::string::npos; }));
   const auto unplugged = Clock::now();
   SetPresence("absent");
-  ASSERT_EQ(capture.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  const auto bytes = capture.Receive();
   EXPECT_LT(Clock::now() - unplugged, std::chrono::seconds(1));
-  EXPECT_EQ(capture.get(), protocol::kNoScanner);
+  ASSERT_TRUE(bytes.has_value());
+  auto reply = std::make_unique<protocol::ImageReply>();
+  ASSERT_TRUE(protocol::DecodeImageReply(*bytes, *reply));
+  EXPECT_EQ(reply->status, protocol::kNoScanner);
   EXPECT_EQ(core::pipe::GetConnectedDevice().connectionState, protocol::kNoScanner);
   const auto next = Capture();
   EXPECT_LT(Clock::now() - unplugged, std::chrono::seconds(2));

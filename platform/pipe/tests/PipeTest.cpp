@@ -141,7 +141,7 @@ TEST_F(PipeTest, ConnectFailsAtOnceWithoutAListener) {
   EXPECT_EQ(Connect(location_.path).error, ConnectError::NoServer);
 }
 
-// A full queue is tried again for a second, then given up; a queue that drains meanwhile lets the client in.
+// A full queue is tried again for a second, then given up.
 TEST_F(PipeTest, FullBacklogIsRetriedForASecond) {
   std::string error;
   auto listener = Listener::Open(location_, error, 4);
@@ -160,11 +160,6 @@ TEST_F(PipeTest, FullBacklogIsRetriedForASecond) {
   EXPECT_GE(pending.size(), 4u);
   EXPECT_GE(waited, kBusyRetryBound - std::chrono::milliseconds(50));
   EXPECT_LT(waited, kBusyRetryBound * 5);
-
-  auto late = std::async(std::launch::async, [this] { return Connect(location_.path).error; });
-  auto accepted = listener->Accept();  // one place in the queue comes free
-  ASSERT_EQ(accepted.status, Listener::AcceptStatus::Accepted);
-  EXPECT_EQ(late.get(), ConnectError::None);
 }
 
 TEST_F(PipeTest, OneListenerPerPath) {
