@@ -1,4 +1,7 @@
 // The capture, preview and current-image commands.
+#include <system_error>
+#include <thread>
+
 #include "CommandHandlers.h"
 #include "logging/Logger.h"
 #include "protocol/DecimalText.h"
@@ -47,17 +50,48 @@ bool CommandHandlers::CollectImage(const ActiveScanner& scanner, bool templateOn
   return true;
 }
 
-bool CommandHandlers::Capture(const Connection& connection) {
+void CommandHandlers::StopWhenClientGoes(const Connection& connection, const ActiveScanner& scanner,
+                                         std::uint64_t run) {
+  while (!state_.capture.WaitEnded(run, std::chrono::milliseconds(0))) {
+    if (!connection.PeerHungUp(kHangUpPoll)) continue;
+    Logger::Warning("$WinService$ the client hung up during its capture; the capture is stopped");
+    scanner.api.StopScannerProcess(scanner.handle);
+    KeepStopping(scanner, run);
+    return;
+  }
+}
+
+int CommandHandlers::RunCapture(const Connection& connection, const ActiveScanner& scanner, uid_t caller) {
+  imageOwner_ = caller;
+  const std::uint64_t run = state_.capture.Begin(caller);
+  std::thread watch;
+  try {
+    watch = std::thread([&] { StopWhenClientGoes(connection, scanner, run); });
+  } catch (const std::system_error& error) {
+    Logger::Error(std::string("$WinService$ Unable to create the thread: ") + error.what());
+  }
+  const int code = scanner.api.StartImageCaptureProcess(scanner.handle);
+  state_.capture.End();
+  if (watch.joinable()) watch.join();
+  return code;
+}
+
+void CommandHandlers::NoteScannerGone(const ActiveScanner& scanner) {
+  if (scanner.api.IsScannerConnected(scanner.handle) == 0) return;
+  Logger::Info("$WinService$ the scanner went during the capture");
+  state_.UpdateStatus([](ScannerStatusReply& status) { status.connectionState = protocol::kNoScanner; });
+}
+
+bool CommandHandlers::Capture(const Connection& connection, uid_t caller) {
   Logger::Info("$WinService$ Send Capture image request...");
   Logger::Info("$WinService$ StartImageCaptureProcess call...");
   {
     std::shared_lock use(state_.UseLock());
     const auto active = state_.Active();
     if (active && active->api.StartImageCaptureProcess != nullptr) {
-      state_.capture.Begin();
-      const int code = active->api.StartImageCaptureProcess(active->handle);
-      state_.capture.End();
+      const int code = RunCapture(connection, *active, caller);
       Logger::Info(Logger::Format("$WinService$ capture result %d", code));
+      if (code == protocol::kPluginScannerGone) NoteScannerGone(*active);
       if (code == 0) {
         Logger::Info("$WinService$ StartImageCaptureProcess success...");
         if (!CollectImage(*active, false)) image_->SetFailure(kCaptureFailed);
@@ -73,7 +107,7 @@ bool CommandHandlers::Capture(const Connection& connection) {
   return SendImageReply(connection);
 }
 
-bool CommandHandlers::Preview(const Connection& connection) {
+bool CommandHandlers::Preview(const Connection& connection, uid_t caller) {
   if (!SendReply(connection, protocol::texts::kPreviewAck)) return false;
   const auto timeoutText = ReceiveText(connection, protocol::kTimeoutTextReadBytes);
   if (!timeoutText) return false;
@@ -84,7 +118,8 @@ bool CommandHandlers::Preview(const Connection& connection) {
     const auto active = state_.Active();
     image_->Reset(protocol::kResultSuccess);
     if (active && active->api.StartImageCaptureProcessPreview != nullptr) {
-      state_.capture.Begin();
+      imageOwner_ = caller;
+      state_.capture.Begin(caller);
       active->api.SetTimeout(active->handle, timeout);
       const int code = active->api.StartImageCaptureProcessPreview(active->handle);
       state_.capture.End();
@@ -96,13 +131,17 @@ bool CommandHandlers::Preview(const Connection& connection) {
   return SendImageReply(connection);
 }
 
-bool CommandHandlers::GetImage(const Connection& connection) {
+bool CommandHandlers::GetImage(const Connection& connection, uid_t caller) {
   {
     std::shared_lock use(state_.UseLock());
     const auto active = state_.Active();
     if (!active) {
       Logger::Info("else of get data");
       image_->Reset(kCaptureFailed);
+    } else if (!MayUse(caller, imageOwner_)) {
+      Logger::Warning(Logger::Format("$WinService$ uid %u may not take the image of another user's capture",
+                                     static_cast<unsigned>(caller)));
+      image_->Reset(protocol::kImageRefused);
     } else if (!CollectImage(*active, true)) {
       image_->Reset(kCaptureFailed);
     }

@@ -23,14 +23,20 @@ void CommandHandlers::Run(Command command, const Connection& connection) {
       Invalid(connection);
       return;
     }
+    const auto peer = connection.Peer();
+    if (!peer) {
+      Logger::Error("$WinService$ the client's identity is unknown; the connection is closed");
+      return;
+    }
+    const uid_t caller = peer->uid;
     state_.monitorEnabled = false;
     bool replied = false;
     switch (command) {
       case Command::Status: replied = Status(connection); break;
-      case Command::Capture: replied = Capture(connection); break;
-      case Command::Preview: replied = Preview(connection); break;
-      case Command::GetImage: replied = GetImage(connection); break;
-      case Command::Stop: replied = Stop(connection); break;
+      case Command::Capture: replied = Capture(connection, caller); break;
+      case Command::Preview: replied = Preview(connection, caller); break;
+      case Command::GetImage: replied = GetImage(connection, caller); break;
+      case Command::Stop: replied = Stop(connection, caller); break;
       case Command::Write: replied = Write(connection); break;
       case Command::Read: replied = Read(connection); break;
       case Command::Delete: replied = Delete(connection); break;
@@ -53,10 +59,15 @@ bool CommandHandlers::Status(const Connection& connection) {
   return sent;
 }
 
-bool CommandHandlers::Stop(const Connection& connection) {
+bool CommandHandlers::Stop(const Connection& connection, uid_t caller) {
   std::shared_lock use(state_.UseLock());
   const auto active = state_.Active();
   const auto run = state_.capture.Running();
+  if (run && !MayUse(caller, run->owner)) {
+    Logger::Warning(Logger::Format("$WinService$ uid %u may not stop a capture of uid %u",
+                                   static_cast<unsigned>(caller), static_cast<unsigned>(run->owner)));
+    return SendReply(connection, protocol::texts::kNotStarted);
+  }
   if (!active || !run) {
     Logger::Info("Capture was not started");
     return SendReply(connection, protocol::texts::kNotStarted);
@@ -65,7 +76,7 @@ bool CommandHandlers::Stop(const Connection& connection) {
   Logger::Info(code == 0 ? "Stop Capture Success" : "Stop Capture Failed");
   const bool sent = SendReply(connection, protocol::texts::kStopped);
   if (!sent) Logger::Error("write fails");
-  KeepStopping(*active, *run);
+  KeepStopping(*active, run->number);
   return sent;
 }
 
@@ -81,7 +92,7 @@ void CommandHandlers::StopRunningCapture() {
   const auto run = state_.capture.Running();
   if (!active || !run) return;
   active->api.StopScannerProcess(active->handle);
-  KeepStopping(*active, *run);
+  KeepStopping(*active, run->number);
 }
 
 bool CommandHandlers::Invalid(const Connection& connection) {

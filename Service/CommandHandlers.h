@@ -17,6 +17,8 @@ namespace sarn::service {
 
 // Between repeated stop calls while a stopped capture has not yet returned.
 inline constexpr std::chrono::milliseconds kStopRepeatInterval{100};
+// How often a running capture looks whether its client has hung up.
+inline constexpr std::chrono::milliseconds kHangUpPoll{100};
 
 class CommandHandlers {
  public:
@@ -32,10 +34,10 @@ class CommandHandlers {
   using Connection = platform::pipe::Connection;
   // Each returns true when its last reply was written.
   bool Status(const Connection& connection);
-  bool Capture(const Connection& connection);
-  bool Preview(const Connection& connection);
-  bool GetImage(const Connection& connection);
-  bool Stop(const Connection& connection);
+  bool Capture(const Connection& connection, uid_t caller);
+  bool Preview(const Connection& connection, uid_t caller);
+  bool GetImage(const Connection& connection, uid_t caller);
+  bool Stop(const Connection& connection, uid_t caller);
   bool Write(const Connection& connection);
   bool Read(const Connection& connection);
   bool Delete(const Connection& connection);
@@ -46,11 +48,19 @@ class CommandHandlers {
   bool CollectImage(const ActiveScanner& scanner, bool templateOnlyWhenFinal);
   bool SendImageReply(const Connection& connection);
   void KeepStopping(const ActiveScanner& scanner, std::uint64_t run);
+  // Runs the plug-in's blocking capture for `caller`; a client that hangs up meanwhile stops it.
+  int RunCapture(const Connection& connection, const ActiveScanner& scanner, uid_t caller);
+  // Until capture `run` ends: stops it, as a stop command would, once the client has hung up.
+  void StopWhenClientGoes(const Connection& connection, const ActiveScanner& scanner, std::uint64_t run);
+  // After a capture that lost its scanner: the status says so at once when the plug-in no longer sees it.
+  void NoteScannerGone(const ActiveScanner& scanner);
 
   ServiceState& state_;
   std::unique_ptr<protocol::ImageReply> image_;
   std::unique_ptr<protocol::StorageRecord> storage_;
   std::vector<std::uint8_t> wire_;  // the image record's encoding, reused
+  // Whose capture or preview made the plug-in's current image; touched by queued commands only.
+  std::optional<uid_t> imageOwner_;
 };
 
 // Replies and client parts, with their failures logged.

@@ -1,6 +1,7 @@
 #include "PipeServer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "logging/Logger.h"
@@ -12,10 +13,37 @@ namespace sarn::service {
 using logging::Logger;
 using platform::pipe::Listener;
 
+void RefusalLog::Note(const char* reason) {
+  std::lock_guard lock(mutex_);
+  ++unlogged_;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastLine_ < std::chrono::seconds(1)) return;
+  Logger::Error(Logger::Format("$WinService$ %zu connection(s) refused since the last report, the latest: %s",
+                               unlogged_, reason));
+  unlogged_ = 0;
+  lastLine_ = now;
+}
+
+bool SilentConnections::Enter(uid_t uid) {
+  std::lock_guard lock(mutex_);
+  std::size_t& count = counts_[uid];
+  if (count >= perUser_) return false;
+  ++count;
+  return true;
+}
+
+void SilentConnections::Leave(uid_t uid) {
+  std::lock_guard lock(mutex_);
+  const auto found = counts_.find(uid);
+  if (found == counts_.end()) return;
+  if (--found->second == 0) counts_.erase(found);
+}
+
 PipeServer::PipeServer(ServiceState& state, PipeServerOptions options)
     : state_(state),
       options_(std::move(options)),
       handlers_(state),
+      silent_(options_.maxSilentPerUser),
       queue_([this](QueuedRequest& request) {
         handlers_.Run(request.command, *request.connection);
         RemoveLive(request.connection);
@@ -45,7 +73,7 @@ void PipeServer::AcceptLoop() {
     }
     auto connection = std::make_shared<Connection>(std::move(*accepted.connection));
     if (!AddLive(connection)) {
-      Logger::Error("$WinService$ too many live connections; the newest is closed");
+      refusals_.Note("too many live connections; the newest is closed");
       continue;
     }
     Logger::Info("$WinService$ Client is connected...");
@@ -53,16 +81,37 @@ void PipeServer::AcceptLoop() {
   }
 }
 
-void PipeServer::Serve(const std::shared_ptr<Connection>& connection) {
-  connection->SetTimeout(options_.ioTimeout);
-  if (const auto peer = connection->Peer()) {
-    Logger::Info(Logger::Format("$WinService$ client uid %u pid %d", static_cast<unsigned>(peer->uid),
-                                static_cast<int>(peer->pid)));
+std::optional<std::size_t> PipeServer::ReceiveCommand(const Connection& connection, std::span<std::uint8_t> block) {
+  const auto peer = connection.Peer();
+  if (!peer) return std::nullopt;
+  Logger::Info(Logger::Format("$WinService$ client uid %u pid %d", static_cast<unsigned>(peer->uid),
+                              static_cast<int>(peer->pid)));
+  connection.SetTimeout(options_.commandGrace);
+  auto length = connection.Receive(block);
+  if (!length && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    if (!silent_.Enter(peer->uid)) {
+      refusals_.Note("too many silent connections of one user; the newest is closed");
+      return std::nullopt;
+    }
+    connection.SetTimeout(std::max(options_.firstCommandTimeout - options_.commandGrace,
+                                   std::chrono::milliseconds(1)));
+    length = connection.Receive(block);
+    const int error = errno;
+    silent_.Leave(peer->uid);
+    errno = error;
   }
-  std::vector<std::uint8_t> block(protocol::kCommandReadBytes, 0);
-  const auto length = connection->Receive(block);
   if (!length) {
     Logger::Error(Logger::Format("ReadFile from pipe failed w/err 0x%08lx", static_cast<unsigned long>(errno)));
+    return std::nullopt;
+  }
+  connection.SetTimeout(options_.ioTimeout);
+  return length;
+}
+
+void PipeServer::Serve(const std::shared_ptr<Connection>& connection) {
+  std::vector<std::uint8_t> block(protocol::kCommandReadBytes, 0);
+  const auto length = ReceiveCommand(*connection, block);
+  if (!length) {
     RemoveLive(connection);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,10 +25,41 @@ inline constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 
 struct PipeServerOptions {
   platform::pipe::SocketLocation location;
-  // Bounds each client part and each reply write; never a plug-in call.
+  // Bounds each client part after the command block and each reply write; never a plug-in call.
   std::chrono::milliseconds ioTimeout{10000};
+  // A client that has sent no command block by then is closed.
+  std::chrono::milliseconds firstCommandTimeout{2000};
+  // A client whose command block has not come by then counts as silent; past `maxSilentPerUser` silent
+  // connections of one user the next is closed at once, so that no user can hold the service.
+  std::chrono::milliseconds commandGrace{100};
+  std::size_t maxSilentPerUser = 32;
   // Past this many live connections the newest is closed.
-  std::size_t maxLiveConnections = 255;
+  std::size_t maxLiveConnections = 1024;
+};
+
+// Counts refused connections and logs them as one line a second at most.
+class RefusalLog {
+ public:
+  void Note(const char* reason);
+
+ private:
+  std::mutex mutex_;
+  std::chrono::steady_clock::time_point lastLine_{};
+  std::size_t unlogged_ = 0;
+};
+
+// The silent connections of each user.
+class SilentConnections {
+ public:
+  explicit SilentConnections(std::size_t perUser) : perUser_(perUser) {}
+  // False when `uid` already has its share.
+  bool Enter(uid_t uid);
+  void Leave(uid_t uid);
+
+ private:
+  std::size_t perUser_;
+  std::mutex mutex_;
+  std::map<uid_t, std::size_t> counts_;
 };
 
 class PipeServer {
@@ -46,6 +78,9 @@ class PipeServer {
   using Connection = platform::pipe::Connection;
   void AcceptLoop();
   void Serve(const std::shared_ptr<Connection>& connection);
+  // Takes the command block into `block`: its length, or nullopt when the client sent none in time, or is one
+  // silent connection too many of its user.
+  std::optional<std::size_t> ReceiveCommand(const Connection& connection, std::span<std::uint8_t> block);
   bool AddLive(const std::shared_ptr<Connection>& connection);
   void RemoveLive(const std::shared_ptr<Connection>& connection);
   void ShutdownLive();
@@ -56,6 +91,8 @@ class PipeServer {
   RequestQueue queue_;
   WorkerThreads workers_;
   std::optional<platform::pipe::Listener> listener_;
+  SilentConnections silent_;
+  RefusalLog refusals_;
   std::thread acceptThread_;
 
   std::mutex liveMutex_;

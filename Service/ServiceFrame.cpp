@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "logging/Logger.h"
@@ -30,9 +31,8 @@ WinService::WinService(FrameOptions options)
       server_(state_, PipeServerOptions{options_.location, options_.ioTimeout}),
       host_(state_, PluginHostOptions{options_.pluginFolder}) {}
 
-bool WinService::OnServiceStart() {
+bool WinService::OnServiceStart(std::string& error) {
   Logger::Info("$WinService$ Before CreateTHread of CreateServerSocket");
-  std::string error;
   if (!server_.Start(error)) return false;
   Logger::Info("$WinService$ OnService Start Call");
   platform::service::NotifyReady();
@@ -59,19 +59,24 @@ FrameOptions OptionsForThisProcess() {
   return options;
 }
 
-void ProcessUserAction() {
+int ProcessUserAction() {
   Logger::Info("Handling the user actions...");
-  WinService service(OptionsForThisProcess());
+  const FrameOptions options = OptionsForThisProcess();
+  WinService service(options);
+  std::string error;  // written by the service thread, read after it was joined
   platform::service::RunForeground(
-      [&service] {
+      [&service, &error] {
         Logger::Info("Inside the ServiceMain function..");
-        if (!service.OnServiceStart()) platform::service::RequestStop();
+        if (!service.OnServiceStart(error)) platform::service::RequestStop();
       },
       [&service] {
         Logger::Info("Service Shutdown Successfully...");
         service.OnServiceStop();
       });
   Logger::Info("Sucessfully finished the user actions...");
+  if (error.empty()) return 0;
+  std::fprintf(stderr, "SarnSvc: cannot serve %s: %s\n", options.location.path.c_str(), error.c_str());
+  return 1;
 }
 
 }  // namespace sarn::service

@@ -41,8 +41,9 @@ class WinService {
  public:
   explicit WinService(FrameOptions options);
 
-  // Starts the pipe server, then the plug-in loaders; false when the socket cannot be served.
-  bool OnServiceStart();
+  // Starts the pipe server, then the plug-in loaders; false, with the reason in `error`, when the socket cannot
+  // be served.
+  bool OnServiceStart(std::string& error);
   // Ends the pipe server and the loaders; the active plug-in instance stays as it is.
   void OnServiceStop();
 
@@ -56,7 +57,8 @@ class WinService {
 // The program's own path (links resolved) and the plug-in folder beside it.
 std::filesystem::path OwnProgramPath();
 
-// Runs the service in the foreground until SIGTERM or SIGINT.
-void ProcessUserAction();
+// Runs the service in the foreground until SIGTERM or SIGINT. The program's exit status: 0 after a stop, 1
+// (the reason on stderr) when the socket could not be served.
+int ProcessUserAction();
 
 }  // namespace sarn::service

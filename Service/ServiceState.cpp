@@ -4,10 +4,16 @@
 
 namespace sarn::service {
 
-void CaptureFlag::Begin() {
+bool MayUse(std::optional<uid_t> caller, std::optional<uid_t> owner) {
+  if (!caller) return false;
+  return *caller == 0 || (owner && *owner == *caller);
+}
+
+std::uint64_t CaptureFlag::Begin(uid_t owner) {
   std::lock_guard lock(mutex_);
   running_ = true;
-  ++run_;
+  owner_ = owner;
+  return ++run_;
 }
 
 void CaptureFlag::End() {
@@ -18,10 +24,10 @@ void CaptureFlag::End() {
   ended_.notify_all();
 }
 
-std::optional<std::uint64_t> CaptureFlag::Running() const {
+std::optional<CaptureRun> CaptureFlag::Running() const {
   std::lock_guard lock(mutex_);
   if (!running_) return std::nullopt;
-  return run_;
+  return CaptureRun{run_, owner_};
 }
 
 bool CaptureFlag::WaitEnded(std::uint64_t run, std::chrono::milliseconds bound) const {

@@ -11,6 +11,8 @@
 #include <optional>
 #include <shared_mutex>
 
+#include <sys/types.h>
+
 #include "PluginEntryPoints.h"
 #include "protocol/ScannerStatusReply.h"
 
@@ -21,14 +23,24 @@ struct ActiveScanner {
   ScannerHandle handle = nullptr;
 };
 
+// Captures belong to the user who asked for them: only that user, or root, may stop one or take the image it
+// left in the plug-in.
+bool MayUse(std::optional<uid_t> caller, std::optional<uid_t> owner);
+
+struct CaptureRun {
+  std::uint64_t number = 0;
+  uid_t owner = 0;
+};
+
 // `captureRunning`: set around the plug-in's capture and preview start calls; a stop waits on it. Each run has
 // its own number, so that a stop waiting for one capture never mistakes the next one for it.
 class CaptureFlag {
  public:
-  void Begin();
+  // Marks a capture of `owner` running; its number.
+  std::uint64_t Begin(uid_t owner);
   void End();
-  // The number of the running capture, or nullopt.
-  std::optional<std::uint64_t> Running() const;
+  // The running capture, or nullopt.
+  std::optional<CaptureRun> Running() const;
   // Waits until capture `run` has ended or `bound` has passed; true when it has ended.
   bool WaitEnded(std::uint64_t run, std::chrono::milliseconds bound) const;
 
@@ -37,6 +49,7 @@ class CaptureFlag {
   mutable std::condition_variable ended_;
   bool running_ = false;
   std::uint64_t run_ = 0;
+  uid_t owner_ = 0;
 };
 
 class ServiceState {

@@ -1,4 +1,6 @@
-// The scanner storage commands: write, read and delete.
+// The scanner storage commands: write, read and delete. The scanner's storage belongs to no capture and no
+// user: every local user who may reach the socket may use it (the CSD200 plug-in stores nothing). Captures,
+// by contrast, belong to their caller (CaptureCommands.cpp).
 #include <algorithm>
 #include <cstring>
 

@@ -113,7 +113,8 @@ int CScanner::WaitForResult() {
     if (state.captureStatus.load(std::memory_order_acquire) == 1) break;
     if (stopRequest) return EndWithoutImage(21);
     const std::int64_t elapsed = Seconds() - start;
-    if (QueryScanners() != 0) {
+    // A scanner the query no longer lists has gone as surely as a failed query says.
+    if (QueryScanners() != 0 || !Csd200Listed()) {
       state.lastError = 12;
       return 12;
     }

@@ -28,6 +28,7 @@ std::int32_t MapReadResult(int pluginResult) {
 std::int32_t MapCaptureResult(int pluginResult) {
   if (pluginResult == 0) return kResultSuccess;
   if (pluginResult == kPluginCaptureRejected) return kCaptureRejected;
+  if (pluginResult == kPluginScannerGone) return kNoScanner;
   return kCaptureFailed;
 }
 

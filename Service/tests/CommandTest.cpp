@@ -65,7 +65,8 @@ TEST_P(CaptureTest, AnswersWithTheMappedStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Results, CaptureTest,
     ::testing::Values(CaptureCase{"Rejected", "capture=-212\n", kCaptureRejected},
-                      CaptureCase{"OtherCode", "capture=12\n", kCaptureFailed},
+                      CaptureCase{"OtherCode", "capture=5\n", kCaptureFailed},
+                      CaptureCase{"ScannerGone", "capture=12\n", kNoScanner},
                       CaptureCase{"Oversized", "width=1000\nheight=1000\n", kCaptureFailed},
                       CaptureCase{"NegativeGeometry", "width=-400\nheight=-500\n", kCaptureFailed},
                       CaptureCase{"OversizedTemplate", "template_size=1025\n", kCaptureFailed}),

@@ -1,5 +1,6 @@
 // The service under several clients at once: queued commands one at a time in arrival order, status and stop
 // beside a capture, and clients that stall, go silent or vanish.
+#include <atomic>
 #include <future>
 #include <string>
 #include <thread>
@@ -137,19 +138,40 @@ TEST_F(ConcurrencyTest, SilentClientHarmsNobody) {
   EXPECT_FALSE(silent.Receive().has_value());
 }
 
-TEST_F(ConcurrencyTest, PastTheLiveLimitTheNewestConnectionIsClosed) {
-  StartWithShortTimeout(8000);  // the silent ones stay for the whole test
-  std::vector<std::unique_ptr<RawClient>> silent;
-  for (int i = 0; i < 255; ++i) {
-    silent.push_back(std::make_unique<RawClient>(Socket()));
-    ASSERT_TRUE(silent.back()->Connected());
+// One client holds 300 connections that send nothing and reopens each one closed: past its share of silent
+// connections the extra ones are closed at once, the rest after two seconds, every other request is served
+// within a second meanwhile, and the refusals fill no log.
+TEST_F(ConcurrencyTest, SilentConnectionsOfOneUserLockNobodyOut) {
+  StartWithShortTimeout(8000);
+  std::atomic<bool> done{false};
+  std::atomic<int> reopened{0};
+  std::thread holder([&] {
+    std::vector<std::unique_ptr<RawClient>> silent;
+    for (int i = 0; i < 300; ++i) silent.push_back(std::make_unique<RawClient>(Socket()));
+    while (!done) {
+      for (auto& client : silent) {
+        if (done) break;
+        if (!client->Connected() || client->PeerClosed()) {
+          client = std::make_unique<RawClient>(Socket());
+          ++reopened;
+        }
+      }
+    }
+  });
+  ASSERT_TRUE(WaitUntil([&] { return reopened >= 300; })) << "the extra connections were never closed";
+  for (int i = 0; i < 20; ++i) {
+    const auto started = Clock::now();
+    const auto status = service_->Status();
+    ASSERT_TRUE(status.has_value()) << "request " << i;
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(1)) << "request " << i;
   }
-  ASSERT_TRUE(WaitUntil([&] {
-    return service_->LogText().find("too many live connections") != std::string::npos || !Ask(Socket(), "SCNISCON");
-  }));
-  EXPECT_FALSE(Ask(Socket(), "SCNISCON").has_value());
-  silent.clear();
-  EXPECT_TRUE(WaitUntil([&] { return Ask(Socket(), "SCNISCON").has_value(); }));
+  auto capture = CaptureAsync(Socket());
+  EXPECT_EQ(capture.get().status, 0);
+  done = true;
+  holder.join();
+  const std::string log = service_->LogText();
+  EXPECT_NE(log.find("too many silent connections of one user"), std::string::npos);
+  EXPECT_LT(log.size(), 1u << 20);
 }
 
 TEST_F(ConcurrencyTest, ClientGoneInItsCaptureLeavesTheNextOneServed) {
@@ -163,6 +185,33 @@ TEST_F(ConcurrencyTest, ClientGoneInItsCaptureLeavesTheNextOneServed) {
   EXPECT_EQ(next.get().status, 0);
   EXPECT_EQ(Calls().Count("StartImageCaptureProcess"), 2);
   EXPECT_EQ(service_->Stop(), 0);  // no SIGPIPE ended it
+}
+
+// A client that hangs up during its capture stops it as a stop command would: the next capture starts within
+// two seconds, where it would otherwise wait for the first one's finger.
+TEST_F(ConcurrencyTest, HangingUpDuringACaptureStopsIt) {
+  StartReady("capture_ms=60000\nstop_result=21\n");
+  Clock::time_point hungUp;
+  {
+    RawClient gone(Socket());
+    ASSERT_TRUE(gone.SendWord("SCNCAPIMG"));
+    ASSERT_TRUE(CaptureEntered(1));
+    hungUp = Clock::now();
+  }
+  RawClient next(Socket());
+  ASSERT_TRUE(next.SendWord("SCNCAPIMG"));
+  ASSERT_TRUE(CaptureEntered(2));
+  EXPECT_LT(Clock::now() - hungUp, std::chrono::seconds(2));
+  EXPECT_GE(Calls().Count("StopScannerProcess"), 1);
+  EXPECT_NE(service_->LogText().find("hung up during its capture"), std::string::npos);
+  // A client that waits keeps its capture running.
+  EXPECT_EQ(Calls().Count("StartImageCaptureProcess", "leave"), 1);
+  const auto stop = Ask(Socket(), "SCNSTOPSCN");
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(std::string(stop->begin(), stop->end()), "SCNSTOPSCS");
+  const auto reply = next.Receive();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(DecodeImage(*reply)->status, kCaptureFailed);
 }
 
 // The removal watch never calls into the plug-in while a handler does, and stays idle after a failed reply

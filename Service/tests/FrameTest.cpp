@@ -1,6 +1,10 @@
 // The service frame: command line, installation and removal through a replaced service manager, and the
 // foreground run's signals.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -177,11 +181,86 @@ TEST_F(ForegroundTest, ASecondServiceOnTheSamePathEnds) {
   testing::ServiceSetup second;
   second.script = "present=0\n";
   second.environment = {"FPSCANNER_SOCKET=" + Socket().string()};
+  second.captureStderr = true;
   testing::ServiceProcess other(second);
   EXPECT_FALSE(other.Start());  // it never reports ready
-  EXPECT_EQ(other.Stop(), 0);
+  EXPECT_EQ(other.Stop(), 1);
+  EXPECT_NE(other.StderrText().find("another service already serves this socket"), std::string::npos);
   EXPECT_NE(other.LogText().find("another service already serves this socket"), std::string::npos);
   EXPECT_TRUE(service_->Status().has_value());
+}
+
+// A log folder that is a link, or a temporary folder other users may write, is refused: nothing reaches what
+// they point at, and the refusal is told once on stderr and in the system folder's log, where the lines go.
+TEST_F(ForegroundTest, RefusedLogFoldersAreToldAndNeverWrittenThrough) {
+  struct Case {
+    const char* name;
+    bool linkedLogFolder;  // else a 1777 temporary folder holding another user's log folder
+  };
+  for (const Case c : {Case{"a linked log folder", true}, Case{"a temporary folder open to all", false}}) {
+    SCOPED_TRACE(c.name);
+    const auto folder = testing::FreshFolder("refusedlog");
+    const auto temp = folder / "temp", target = folder / "target", system = folder / "system";
+    std::filesystem::create_directories(temp);
+    std::filesystem::create_directories(target);
+    if (c.linkedLogFolder) {
+      std::filesystem::create_directory_symlink(target, temp / "Talvenic Morvane");
+    } else {
+      ASSERT_EQ(chmod(temp.c_str(), 01777), 0);
+      std::filesystem::create_directory_symlink(target, temp / "Talvenic Morvane");
+      if (geteuid() == 0) {
+        std::filesystem::remove(temp / "Talvenic Morvane");
+        std::filesystem::create_directories(temp / "Talvenic Morvane");
+        ASSERT_EQ(chown((temp / "Talvenic Morvane").c_str(), 65534, 65534), 0);
+      }
+    }
+    testing::ServiceSetup setup;
+    setup.script = "present=0\n";
+    setup.environment = {"SARN_TEMP_DIR=" + temp.string(), "SARN_SYSTEM_DIR=" + system.string()};
+    setup.captureStderr = true;
+    testing::ServiceProcess service(setup);
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(service.Status().has_value());
+    EXPECT_EQ(service.Stop(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(target));
+    if (!c.linkedLogFolder && geteuid() == 0) EXPECT_TRUE(std::filesystem::is_empty(temp / "Talvenic Morvane"));
+    const std::string err = service.StderrText();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("the log folder is refused"), std::string::npos) << err;
+    std::ifstream in(system / "Talvenic Morvane" / "Morvane Service" / "Morvane.LOG");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (c.linkedLogFolder) {
+      EXPECT_NE(log.find("the log folder is refused"), std::string::npos) << log;
+    } else {
+      EXPECT_NE(log.find("Main function started"), std::string::npos) << "the lines go to the system folder";
+    }
+  }
+}
+
+// A socket it cannot serve ends the service with 1 and the reason on stderr.
+TEST_F(ForegroundTest, ASocketThatCannotBeServedEndsWithItsReason) {
+  const auto folder = testing::FreshFolder("unservable");
+  { std::ofstream(folder / "plain") << "x"; }
+  struct Case {
+    std::string socket;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {(folder / std::string(120, 'p')).string(), "longer than a socket address holds"},
+      {(folder / "plain" / "FPScanner").string(), "not a folder"},
+  };
+  for (const auto& c : cases) {
+    testing::ServiceSetup setup;
+    setup.script = "present=0\n";
+    setup.environment = {"FPSCANNER_SOCKET=" + c.socket};
+    setup.captureStderr = true;
+    testing::ServiceProcess service(setup);
+    EXPECT_FALSE(service.Start());
+    EXPECT_EQ(service.Stop(), 1);
+    const std::string text = service.StderrText();
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_NE(text.find(c.socket), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace sarn::platform::files {
@@ -101,22 +102,38 @@ bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes, 
   return WriteAtomically(file, AsBytes(bytes), mode);
 }
 
-bool ReadWhole(const std::filesystem::path& file, std::size_t maxBytes, std::string& out) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!fd.valid()) return false;
+namespace {
+
+bool Refuse(std::string* reason, std::string text) {
+  if (reason != nullptr) *reason = std::move(text);
+  return false;
+}
+
+bool RefuseWithErrno(std::string* reason) {
+  if (errno == ELOOP) return Refuse(reason, "a symbolic link");
+  return Refuse(reason, std::strerror(errno));
+}
+
+}  // namespace
+
+bool ReadWhole(const std::filesystem::path& file, std::size_t maxBytes, std::string& out, std::string* reason) {
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valid()) return RefuseWithErrno(reason);
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return false;
+  if (::fstat(fd.get(), &info) != 0) return RefuseWithErrno(reason);
+  if (!S_ISREG(info.st_mode)) return Refuse(reason, "not a regular file");
+  const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return Refuse(reason, tooLarge);
   std::string data;
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return RefuseWithErrno(reason);
     }
     if (got == 0) break;
-    if (data.size() + static_cast<std::size_t>(got) > maxBytes) return false;
+    if (data.size() + static_cast<std::size_t>(got) > maxBytes) return Refuse(reason, tooLarge);
     data.append(buffer, static_cast<std::size_t>(got));
   }
   out = std::move(data);

@@ -1,14 +1,18 @@
 #include "platform/folders.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace sarn::platform::folders {
 namespace {
@@ -29,37 +33,93 @@ std::filesystem::path HomeFolder() {
   return "/";
 }
 
-std::optional<std::filesystem::path> CheckedPrivate(const std::filesystem::path& folder) {
-  if (!IsOwnPrivateFolder(folder)) return std::nullopt;
-  return folder;
+constexpr mode_t kPrivateFolderMode = 0700;
+
+class FolderDescriptor {
+ public:
+  explicit FolderDescriptor(int fd) : fd_(fd) {}
+  ~FolderDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FolderDescriptor(const FolderDescriptor&) = delete;
+  FolderDescriptor& operator=(FolderDescriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  bool valid() const { return fd_ >= 0; }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A folder on the way to one of the kit's own: root's or the caller's, and writable by others only when sticky
+// (as /tmp), so that no other user can swap what lies below it. Empty when it holds up, else the reason.
+std::string WhyNotSafeParent(const struct stat& info) {
+  if (info.st_uid != 0 && info.st_uid != geteuid()) return ": belongs to another user";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (info.st_mode & S_ISVTX) == 0) {
+    return ": other users may write it";
+  }
+  return {};
+}
+
+std::optional<std::filesystem::path> CheckedPrivate(const std::filesystem::path& folder, std::string* refused) {
+  std::string why = WhyNotOwnFolder(folder, false);
+  if (why.empty()) return folder;
+  if (refused != nullptr) *refused = std::move(why);
+  return std::nullopt;
 }
 
 }  // namespace
 
-bool IsOwnPrivateFolder(const std::filesystem::path& folder) {
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0) return false;
-  return S_ISDIR(info.st_mode) && info.st_uid == getuid();
-}
-
-bool EnsureFolder(const std::filesystem::path& folder) {
-  if (folder.empty()) return false;
-  std::filesystem::path current;
-  for (const auto& part : folder) {
-    current /= part;
-    if (mkdir(current.c_str(), 0700) != 0 && errno != EEXIST) return false;
+std::string WhyNotOwnFolder(const std::filesystem::path& folder, bool create) {
+  if (folder.empty()) return "no folder named";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error).lexically_normal();
+  if (error) return "cannot be resolved";
+  std::vector<std::string> parts;
+  for (const auto& part : absolute.relative_path()) {
+    if (!part.empty() && part != ".") parts.push_back(part.string());
   }
+  FolderDescriptor current(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::filesystem::path walked = "/";
   struct stat info {};
-  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (!current.valid() || fstat(current.get(), &info) != 0) return "/: " + std::string(std::strerror(errno));
+  for (const std::string& part : parts) {
+    walked /= part;
+    // The parent holds up: whatever stands in it now stays as it was seen.
+    if (const std::string why = WhyNotSafeParent(info); !why.empty()) return walked.parent_path().string() + why;
+    FolderDescriptor next(openat(current.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    if (!next.valid() && errno == ENOENT && create) {
+      if (mkdirat(current.get(), part.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+        return walked.string() + ": " + std::strerror(errno);
+      }
+      next = FolderDescriptor(openat(current.get(), part.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!next.valid()) {
+      const bool notFolder = errno == ENOTDIR || errno == ELOOP;
+      return walked.string() + ": " + (notFolder ? "not a folder (a file or a link)" : std::strerror(errno));
+    }
+    if (fstat(next.get(), &info) != 0) return walked.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return walked.string() + ": not a folder (a file or a link)";
+    current = std::move(next);
+  }
+  if (info.st_uid != geteuid()) return absolute.string() + ": belongs to another user";
+  if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return absolute.string() + ": other users may write it";
+  return {};
 }
 
-std::optional<std::filesystem::path> TemporaryFolder() {
-  if (auto forced = Environment("SARN_TEMP_DIR")) return CheckedPrivate(*forced);
-  if (auto runtime = Environment("XDG_RUNTIME_DIR")) return CheckedPrivate(*runtime);
+bool IsOwnPrivateFolder(const std::filesystem::path& folder) { return WhyNotOwnFolder(folder, false).empty(); }
+
+bool EnsureFolder(const std::filesystem::path& folder) { return WhyNotOwnFolder(folder, true).empty(); }
+
+std::optional<std::filesystem::path> TemporaryFolder(std::string* refused) {
+  if (auto forced = Environment("SARN_TEMP_DIR")) return CheckedPrivate(*forced, refused);
+  if (auto runtime = Environment("XDG_RUNTIME_DIR")) return CheckedPrivate(*runtime, refused);
   std::filesystem::path fallback =
       std::filesystem::path("/tmp") / (std::string(kKitFolderName) + "-" + std::to_string(getuid()));
-  if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  return CheckedPrivate(fallback);
+  if (mkdir(fallback.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return std::nullopt;
+  return CheckedPrivate(fallback, refused);
 }
 
 std::filesystem::path SystemFolder() {

@@ -9,7 +9,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +21,7 @@ namespace sarn::platform::pipe {
 namespace {
 
 constexpr const char* kSocketVariable = "FPSCANNER_SOCKET";
+constexpr const char* kTestSharedVariable = "SARN_TEST_SHARED_SOCKET";
 constexpr const char* kFolderName = "talvenic-morvane";
 constexpr const char* kSocketName = "FPScanner";
 constexpr mode_t kSharedFolderMode = 0755;
@@ -46,29 +49,31 @@ void CloseQuietly(int fd) {
 bool EnsureSocketFolder(const std::filesystem::path& folder, SocketLocation::Kind kind, std::string& error) {
   const bool shared = kind == SocketLocation::Kind::SharedDefault;
   struct stat info{};
-  if (lstat(folder.c_str(), &info) != 0) {
+  if (shared && lstat(folder.c_str(), &info) != 0) {
     std::error_code ignored;
-    if (shared) {
-      std::filesystem::create_directories(folder.parent_path(), ignored);
-      if (mkdir(folder.c_str(), kSharedFolderMode) == 0) chmod(folder.c_str(), kSharedFolderMode);
-    } else {
-      folders::EnsureFolder(folder);
-    }
-    if (lstat(folder.c_str(), &info) != 0) {
-      error = "cannot inspect the socket folder";
-      return false;
-    }
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    if (mkdir(folder.c_str(), kSharedFolderMode) == 0) chmod(folder.c_str(), kSharedFolderMode);
   }
-  if (!S_ISDIR(info.st_mode)) {
-    error = "the socket folder is not a folder";
+  // Walked without following links; the private kinds' missing levels are made 0700 on the way.
+  if (const std::string why = folders::WhyNotOwnFolder(folder, !shared); !why.empty()) {
+    error = "the socket folder is refused: " + why;
     return false;
   }
-  const bool checked = kind != SocketLocation::Kind::Given;
-  if (checked && (info.st_uid != geteuid() || (!shared && (info.st_mode & 077) != 0))) {
-    error = "the socket folder belongs to another user or is open to others";
+  if (kind == SocketLocation::Kind::PrivateDefault && lstat(folder.c_str(), &info) == 0 && (info.st_mode & 077) != 0) {
+    error = "the socket folder is open to others";
     return false;
   }
   return true;
+}
+
+// The largest listen queue the system grants; listen() cuts any larger request to it.
+int SystemBacklog() {
+  int value = 0;
+  if (FILE* file = std::fopen("/proc/sys/net/core/somaxconn", "re")) {
+    if (std::fscanf(file, "%d", &value) != 1) value = 0;
+    std::fclose(file);
+  }
+  return value > 0 ? value : SOMAXCONN;
 }
 
 bool RemoveLeftoverSocket(const std::filesystem::path& path, std::string& error) {
@@ -86,7 +91,12 @@ bool RemoveLeftoverSocket(const std::filesystem::path& path, std::string& error)
 
 SocketLocation SocketPath() {
   using Kind = SocketLocation::Kind;
-  if (const char* set = std::getenv(kSocketVariable); set != nullptr && *set != '\0') return {set, Kind::Given};
+  if (const char* set = std::getenv(kSocketVariable); set != nullptr && *set != '\0') {
+    // Tests reach a root service from another user on a socket of their own: a given path served as the shared one.
+    const char* shared = std::getenv(kTestSharedVariable);
+    const bool asShared = geteuid() == 0 && shared != nullptr && std::string_view(shared) == "1";
+    return {set, asShared ? Kind::SharedDefault : Kind::Given};
+  }
   if (geteuid() == 0) return {std::filesystem::path("/run") / kFolderName / kSocketName, Kind::SharedDefault};
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
     return {std::filesystem::path(runtime) / kFolderName / kSocketName, Kind::PrivateDefault};
@@ -141,9 +151,31 @@ std::optional<PeerIdentity> Connection::Peer() const {
   return PeerIdentity{credentials.uid, credentials.pid};
 }
 
+bool Connection::PeerHungUp(std::chrono::milliseconds bound) const {
+  pollfd entry{fd_, POLLRDHUP, 0};
+  const int ready = poll(&entry, 1, static_cast<int>(bound.count()));
+  return ready > 0 && (entry.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 void Connection::Shutdown() const {
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
 }
+
+namespace {
+
+// Connects `fd`; a full listen queue (EAGAIN) is tried again until `deadline`, anything else gives up at once.
+bool ConnectUntil(int fd, const sockaddr_un& address, std::chrono::steady_clock::time_point deadline) {
+  auto pause = kBusyRetryFirstPause;
+  for (;;) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN || std::chrono::steady_clock::now() >= deadline) return false;
+    poll(nullptr, 0, static_cast<int>(pause.count()));
+    pause = std::min(pause * 2, kBusyRetryLongestPause);
+  }
+}
+
+}  // namespace
 
 ConnectResult Connect(const std::filesystem::path& path) {
   const auto address = AddressOf(path);
@@ -152,11 +184,9 @@ ConnectResult Connect(const std::filesystem::path& path) {
   if (fd < 0) return {std::nullopt, ConnectError::NoServer};
   Connection connection(fd);
   RaiseBuffers(fd);
-  int rc;
-  do {
-    rc = connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) return {std::nullopt, ConnectError::NoServer};
+  if (!ConnectUntil(fd, *address, std::chrono::steady_clock::now() + kBusyRetryBound)) {
+    return {std::nullopt, ConnectError::NoServer};
+  }
   const int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {std::nullopt, ConnectError::NoServer};
   const auto peer = connection.Peer();
@@ -194,7 +224,7 @@ void Listener::Close() {
   listenFd_ = wakeFd_ = lockFd_ = -1;
 }
 
-std::optional<Listener> Listener::Open(const SocketLocation& location, std::string& error) {
+std::optional<Listener> Listener::Open(const SocketLocation& location, std::string& error, int backlog) {
   const std::filesystem::path& path = location.path;
   const bool shared = location.kind == SocketLocation::Kind::SharedDefault;
   const auto address = AddressOf(path);
@@ -230,7 +260,7 @@ std::optional<Listener> Listener::Open(const SocketLocation& location, std::stri
   }
   Listener listener(listenFd, wakeFd, lockFd, path);
   if (chmod(path.c_str(), shared ? kSharedSocketMode : kPrivateSocketMode) != 0 ||
-      listen(listenFd, kListenBacklog) != 0) {
+      listen(listenFd, backlog > 0 ? backlog : SystemBacklog()) != 0) {
     error = "cannot listen on the socket: " + std::string(std::strerror(errno));
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <new>
 
+#include "fmr/FmrFormat.h"
 #include "logging/Logger.h"
 #include "processing/MinutiaeRecord.h"
 #include "processing/ProcessingLog.h"
@@ -50,7 +51,8 @@ int ScoreFmrPair(const std::uint8_t* record1, int length1, const std::uint8_t* r
 }  // namespace
 
 int FmrToXyt(const std::uint8_t* record, int length, FmrMinutiaeTable* table) {
-  if (record == nullptr || table == nullptr || length <= kFmrFirstViewCountOffset) {
+  if (record == nullptr || table == nullptr || length <= kFmrFirstViewCountOffset ||
+      !sarn::processing::fmr::IsReadableRecord({record, static_cast<std::size_t>(length)})) {
     return kScoreNoMinutiae;
   }
   const int count = record[kFmrFirstViewCountOffset];

@@ -1,5 +1,6 @@
 #include "fmr/FmrFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +51,30 @@ bool ParseView(BoundedReader& reader, FmrView& view) {
 }
 
 }  // namespace
+
+bool IsReadableRecord(std::span<const std::uint8_t> bytes) {
+  const FMRecord expected;
+  BoundedReader reader(bytes);
+  const auto format = reader.Bytes(4);
+  const auto version = reader.Bytes(4);
+  const std::size_t length = reader.Number(4);
+  reader.Number(2);  // capture equipment
+  const std::size_t width = reader.Number(2);
+  const std::size_t height = reader.Number(2);
+  const std::size_t xResolution = reader.Number(2);
+  const std::size_t yResolution = reader.Number(2);
+  const std::size_t views = reader.Number(1);
+  reader.Number(1);  // reserved
+  reader.Number(3);  // finger position, view and impression, quality
+  const std::size_t minutiae = reader.Number(1);
+  if (!reader.Ok() || !std::equal(format.begin(), format.end(), expected.formatIdentifier.begin()) ||
+      !std::equal(version.begin(), version.end(), expected.version.begin())) {
+    return false;
+  }
+  const std::size_t firstView = kFmrViewHeaderBytes + kFmrMinutiaBytes * minutiae + kFmrExtendedLengthBytes;
+  return length >= kFmrHeaderBytes + firstView && length <= bytes.size() && views >= 1 && width > 0 &&
+         height > 0 && xResolution > 0 && yResolution > 0;
+}
 
 std::uint32_t ComputedLength(const FMRecord& record) {
   std::size_t total = kFmrHeaderBytes;

@@ -40,6 +40,11 @@ std::vector<std::uint8_t> Serialize(const FMRecord& record);
 // Parses the bytes; nullopt when a count or length runs past their end.
 std::optional<FMRecord> Parse(std::span<const std::uint8_t> bytes);
 
+// True when the bytes hold a 19794-2 record whose first view can be read: "FMR" and " 20", a length field
+// that covers the header and the first view's minutiae and lies within the bytes given (more bytes may follow),
+// at least one view, and a non-zero image size and resolution.
+bool IsReadableRecord(std::span<const std::uint8_t> bytes);
+
 // 24 + the bytes of every view, as the header's length field should say.
 std::uint32_t ComputedLength(const FMRecord& record);
 

@@ -12,11 +12,22 @@ namespace {
 
 using namespace testing;
 
+// Writes a sound header for the bytes of a one-view record: 400 x 500 pixels at 197 pixels per centimetre.
+void SetHeader(std::vector<std::uint8_t>& bytes) {
+  std::memcpy(bytes.data(), "FMR\0 20\0", 8);
+  const std::size_t length = bytes.size();
+  bytes[8] = static_cast<std::uint8_t>(length >> 24);
+  bytes[9] = static_cast<std::uint8_t>(length >> 16);
+  bytes[10] = static_cast<std::uint8_t>(length >> 8);
+  bytes[11] = static_cast<std::uint8_t>(length);
+  const std::uint8_t geometry[] = {0x01, 0x90, 0x01, 0xF4, 0, 197, 0, 197};
+  std::memcpy(bytes.data() + 14, geometry, sizeof geometry);
+  bytes[22] = 1;
+}
+
 // A record of `count` minutiae with the given quality for minutia i.
 std::vector<std::uint8_t> Record(int count, int (*quality)(int) = [](int) { return 50; }) {
   std::vector<std::uint8_t> bytes(28, 0);
-  std::memcpy(bytes.data(), "FMR\0 20\0", 8);
-  bytes[22] = 1;
   bytes[27] = static_cast<std::uint8_t>(count);
   for (int i = 0; i < count; ++i) {
     const int x = 10 + 3 * i;
@@ -26,6 +37,7 @@ std::vector<std::uint8_t> Record(int count, int (*quality)(int) = [](int) { retu
                                static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(quality(i))});
   }
   bytes.insert(bytes.end(), {0, 0});
+  SetHeader(bytes);
   return bytes;
 }
 
@@ -53,7 +65,8 @@ class TemplateComparisonTest : public ::testing::Test {
 TEST_F(TemplateComparisonTest, MinutiaBytesInMatcherUnits) {
   std::vector<std::uint8_t> record(28, 0);
   record[27] = 2;
-  record.insert(record.end(), {0x41, 0x2C, 0x00, 0xC8, 0x40, 0x3C, 0x81, 0x2C, 0x40, 0xC8, 0xFF, 0x00});
+  record.insert(record.end(), {0x41, 0x2C, 0x00, 0xC8, 0x40, 0x3C, 0x81, 0x2C, 0x40, 0xC8, 0xFF, 0x00, 0, 0});
+  SetHeader(record);
   FmrMinutiaeTable table;
   ASSERT_EQ(FmrToXyt(record.data(), static_cast<int>(record.size()), &table), 1);
   EXPECT_EQ(table.x[0], 300);
@@ -83,6 +96,39 @@ TEST_F(TemplateComparisonTest, ScoresAndCodes) {
   EXPECT_EQ(GetScore(twenty.data(), 28 + 6 * 20 - 1, twenty.data(), 150), -101);
   auto many = Record(201);
   EXPECT_EQ(Score(many, twenty), -103);
+}
+
+// A record whose header does not hold up is not a record: each destroyed field gives -101 on either side.
+TEST_F(TemplateComparisonTest, DestroyedHeaderFieldsAreNotARecord) {
+  const auto good = Record(20);
+  struct Case {
+    const char* field;
+    std::size_t offset;
+    std::uint8_t value;
+  };
+  const std::vector<Case> cases = {
+      {"magic", 0, 'X'},       {"magic end", 3, '!'},   {"version", 5, '1'},    {"version end", 7, 'x'},
+      {"length past the bytes", 10, 0xFF}, {"length short of the minutiae", 11, 30},
+      {"length zero", 11, 0},  {"view count", 22, 0},   {"width", 15, 0},       {"height", 17, 0},
+      {"x resolution", 19, 0}, {"y resolution", 21, 0},
+  };
+  for (const Case& c : cases) {
+    auto bad = good;
+    if (std::string(c.field) == "width" || std::string(c.field) == "height" ||
+        std::string(c.field).find("resolution") != std::string::npos) {
+      bad[c.offset - 1] = 0;
+    }
+    if (std::string(c.field) == "length zero") bad[10] = 0;
+    bad[c.offset] = c.value;
+    EXPECT_EQ(Score(bad, good), kScoreNoMinutiae) << c.field;
+    EXPECT_EQ(Score(good, bad), kScoreNoMinutiae) << c.field;
+  }
+  // More bytes than the record holds are fine; the record library's own records score.
+  auto padded = good;
+  padded.resize(good.size() + 100, 0xEE);
+  EXPECT_EQ(Score(padded, good), 20);
+  const auto library = MakeFmrBytes(30);
+  EXPECT_GE(Score(library, library), 0);
 }
 
 TEST_F(TemplateComparisonTest, MoreThan150MinutiaeKeepTheBestQualities) {

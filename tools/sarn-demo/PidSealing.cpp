@@ -1,5 +1,10 @@
 #include "PidSealing.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,10 +24,18 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::string_view kPidVersion = "2.0";
 constexpr std::size_t kSessionKeyBytes = 32;
 
+// Keys and what they open pass through these files: each is the user's alone (0600) from its creation.
 bool WriteFile(const fs::path& file, const Bytes& bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, 0600) == 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    ok = wrote > 0;
+    if (ok) done += static_cast<std::size_t>(wrote);
+  }
+  return close(fd) == 0 && ok;
 }
 
 Bytes ReadFile(const fs::path& file) {
@@ -40,7 +53,8 @@ Bytes FromBase64(std::string_view text) {
 Bytes Filter(const fs::path& keys, std::string_view stem, const Bytes& input, std::vector<std::string> arguments) {
   const fs::path in = keys / (std::string(stem) + ".in");
   const fs::path out = keys / (std::string(stem) + ".out");
-  if (!WriteFile(in, input)) return {};
+  // The output exists, empty and private, before openssl writes what it opened into it.
+  if (!WriteFile(in, input) || !WriteFile(out, {})) return {};
   arguments.insert(arguments.end(), {"-in", in.string(), "-out", out.string()});
   const bool ran = testkit::RunOpensslIn(keys, arguments).exitCode == 0;
   Bytes result = ran ? ReadFile(out) : Bytes{};

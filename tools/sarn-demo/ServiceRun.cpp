@@ -1,9 +1,11 @@
 #include "ServiceRun.h"
 
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -14,6 +16,7 @@ namespace sarn::demo {
 namespace {
 
 constexpr auto kPollPeriod = std::chrono::milliseconds(20);
+constexpr int kChildSetupFailed = 127;  // the exit status of a child that could not become the service
 
 }  // namespace
 
@@ -24,15 +27,23 @@ ServiceRun::~ServiceRun() {
   }
 }
 
+// The service gets SIGTERM when the demo ends in any way, a kill included, so that no service outlives it.
 bool ServiceRun::Start(const std::filesystem::path& program, std::string& error) {
   const std::string path = program.string();
   std::vector<char*> argv{const_cast<char*>(path.c_str()), nullptr};
-  const int failed = posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (failed != 0) {
-    pid_ = -1;
-    error = path + ": " + std::strerror(failed);
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    error = path + ": " + std::strerror(errno);
     return false;
   }
+  if (child == 0) {
+    // Only async-signal-safe calls from here to the exec.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(kChildSetupFailed);
+    execve(path.c_str(), argv.data(), environ);
+    _exit(kChildSetupFailed);
+  }
+  pid_ = child;
   return true;
 }
 

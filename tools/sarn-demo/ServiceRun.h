@@ -17,7 +17,8 @@ class ServiceRun {
   ServiceRun(const ServiceRun&) = delete;
   ServiceRun& operator=(const ServiceRun&) = delete;
 
-  // Starts `program` with the process's environment; false with `error` set when it could not be started.
+  // Starts `program` with the process's environment, bound to end (SIGTERM) when the calling thread's process
+  // ends; false with `error` set when it could not be started. Call it from the thread that outlives the service.
   bool Start(const std::filesystem::path& program, std::string& error);
   // Polls `ready` until it holds (true), the service ends, or `bound` has passed (false).
   bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds bound);

@@ -6,12 +6,14 @@
 
 #include "ToolSupport.h"
 #include "processing/GrayPng.h"
+#include "processing/ProcessingApi.h"
 
 namespace sarn::tool {
 namespace {
 
 constexpr int kPgmMaxval = 255;
-constexpr int kMaxSide = 16384;
+// The largest side a header or --size may state (16 bits); the size window is checked apart from it.
+constexpr long kMaxSide = 65535;
 
 class PgmHeaderReader {
  public:
@@ -84,7 +86,7 @@ bool DecodePgm(const std::string& bytes, GreyImage& image, std::string& error) {
   }
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (bytes.size() - reader.Position() != count) {
-    error = "PGM pixel data is not width x height bytes";
+    error = "PGM pixel data is not " + std::to_string(width) + " x " + std::to_string(height) + " bytes";
     return false;
   }
   image.width = static_cast<int>(width);
@@ -163,11 +165,22 @@ bool TakeRawSize(Arguments& arguments, std::optional<RawSize>& rawSize, std::str
   auto width = ParseInt(values->first);
   auto height = ParseInt(values->second);
   if (!width || !height || !SideInRange(*width) || !SideInRange(*height)) {
-    error = "--size needs two positive sizes";
+    error = "--size needs two whole numbers from 1 to " + std::to_string(kMaxSide);
     return false;
   }
   rawSize = RawSize{*width, *height};
   return true;
+}
+
+bool InSizeWindow(int width, int height, std::string& error) {
+  if (width >= kMinImageWidth && width <= kMaxImageSide && height >= kMinImageHeight && height <= kMaxImageSide) {
+    return true;
+  }
+  error = "an image of " + std::to_string(width) + " x " + std::to_string(height) +
+          " is outside the size window (width " + std::to_string(kMinImageWidth) + " to " +
+          std::to_string(kMaxImageSide) + ", height " + std::to_string(kMinImageHeight) + " to " +
+          std::to_string(kMaxImageSide) + ")";
+  return false;
 }
 
 std::vector<std::uint8_t> EncodePgm(const GreyImage& image) {

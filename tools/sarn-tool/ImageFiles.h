@@ -37,6 +37,10 @@ bool ReadImageFile(const std::string& path, const std::optional<RawSize>& rawSiz
 // Takes "--size W H" out of the arguments; false with `error` when it is malformed.
 bool TakeRawSize(Arguments& arguments, std::optional<RawSize>& rawSize, std::string& error);
 
+// True when the image's size lies in the processing library's size window; else false with the one message
+// every command gives for it.
+bool InSizeWindow(int width, int height, std::string& error);
+
 // A P5 PGM file of maxval 255.
 std::vector<std::uint8_t> EncodePgm(const GreyImage& image);
 

@@ -7,7 +7,11 @@
 
 namespace sarn::tool {
 
-// Takes --size out of the arguments and reads arguments[index]; false after reporting the failure.
+// Takes --size out of the arguments and reads arguments[index], an image within the size window. kExitOk, or
+// after reporting the failure its exit code: kExitUsage for bad arguments, kExitFailure for a bad image.
+int TakeWindowedImage(Arguments& arguments, std::size_t index, GreyImage& image);
+
+// The same as a yes or no.
 bool TakeImage(Arguments& arguments, std::size_t index, GreyImage& image);
 
 // The image's resolution for the processing calls.

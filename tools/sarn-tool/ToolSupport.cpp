@@ -1,8 +1,10 @@
 #include "ToolSupport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -75,17 +77,24 @@ int ReportUsage(std::string_view commandName) {
   return kExitUsage;
 }
 
+int ReportFailure(std::string_view path, std::string_view entryPoint, int code) {
+  ReportError(std::string(path) + ": " + std::string(entryPoint) + " failed: " + std::to_string(code));
+  return kExitFailure;
+}
+
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  errno = 0;
   if (!platform::files::WriteAtomically(path, bytes)) {
-    ReportError("cannot write " + path);
+    ReportError("cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()));
     return false;
   }
   return true;
 }
 
 bool ReadInputFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
-  if (!platform::files::ReadWhole(path, maxBytes, bytes)) {
-    error = "cannot read " + path;
+  std::string reason;
+  if (!platform::files::ReadWhole(path, maxBytes, bytes, &reason)) {
+    error = path + ": " + reason;
     return false;
   }
   return true;

@@ -34,14 +34,18 @@ void ReportError(std::string_view text);
 
 // Prints "ENTRYPOINT failed: CODE" on standard error and gives the failure exit code.
 int ReportFailure(std::string_view entryPoint, int code);
+// The same for a step on the input `path`: "sarn-tool: PATH: ENTRYPOINT failed: CODE".
+int ReportFailure(std::string_view path, std::string_view entryPoint, int code);
 
 // Prints the usage of one command on standard error and gives the usage exit code.
 int ReportUsage(std::string_view commandName);
 
-// Writes the file whole or not at all (temporary name, then rename), mode 0600.
+// Writes the file whole or not at all (temporary name, then rename), mode 0600; a failure is reported here,
+// once, with its reason.
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole regular file of at most `maxBytes`.
+// Reads a whole regular file of at most `maxBytes` (no FIFO or device is waited on); `error` names the file and
+// the reason.
 bool ReadInputFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
 
 }  // namespace sarn::tool

@@ -1,6 +1,9 @@
 #include "logging/LogFormat.h"
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -94,18 +97,60 @@ std::filesystem::path LogFile(const LoggerFlavour& flavour, const std::filesyste
   return LogFolder(flavour, base) / flavour.fileName;
 }
 
+void RollOverIfFull(const LoggerFlavour& flavour, const std::filesystem::path& file, std::size_t adding) {
+  if (flavour.rollBytes == 0) return;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || size + adding <= flavour.rollBytes) return;
+  auto rolled = [&file](int n) { return std::filesystem::path(file.native() + "." + std::to_string(n)); };
+  std::filesystem::remove(rolled(flavour.keptRolls), error);
+  for (int n = flavour.keptRolls - 1; n >= 1; --n) std::filesystem::rename(rolled(n), rolled(n + 1), error);
+  if (flavour.keptRolls > 0) {
+    std::filesystem::rename(file, rolled(1), error);
+  } else {
+    std::filesystem::remove(file, error);
+  }
+}
+
+namespace {
+
+// The first refusal of a log place is told once per process: in the flavour's file below the system folder
+// when that holds up, and on stderr by a program.
+void ReportRefusedOnce(const LoggerFlavour& flavour, const std::string& why) {
+  static std::atomic<bool> reported{false};
+  if (reported.exchange(true)) return;
+  const std::string text = "the log folder is refused, lines are dropped: " + why;
+  if (flavour.program) std::fprintf(stderr, "%s\n", text.c_str());
+  const std::filesystem::path system = platform::folders::SystemFolder();
+  const std::filesystem::path folder = LogFolder(flavour, system);
+  if (!platform::folders::WhyNotOwnFolder(folder, true).empty()) return;
+  platform::files::AppendLine(folder / flavour.fileName,
+                              ComposeLine(flavour, platform::clock::LocalNow(), kLevelError, text));
+}
+
+}  // namespace
+
 bool AppendLogLine(const LoggerFlavour& flavour, int level, std::string_view text) {
+  std::string refusedTemporary;
   std::filesystem::path base;
-  if (auto temporary = platform::folders::TemporaryFolder()) {
+  if (auto temporary = platform::folders::TemporaryFolder(&refusedTemporary)) {
     base = *temporary;
   } else {
     base = platform::folders::SystemFolder();
   }
+  if (!refusedTemporary.empty()) ReportRefusedOnce(flavour, refusedTemporary);
   const std::string line = ComposeLine(flavour, platform::clock::LocalNow(), level, text);
-  if (platform::files::AppendLine(LogFile(flavour, base), line)) return true;
-  // The folders are made only when a line could not be written, so that a removed folder comes back.
-  if (!platform::folders::EnsureFolder(LogFolder(flavour, base))) return false;
-  return platform::files::AppendLine(LogFile(flavour, base), line);
+  const std::filesystem::path folder = LogFolder(flavour, base);
+  // Every level is walked without following links, and made when missing.
+  if (const std::string why = platform::folders::WhyNotOwnFolder(folder, true); !why.empty()) {
+    ReportRefusedOnce(flavour, why);
+    return false;
+  }
+  const std::filesystem::path file = folder / flavour.fileName;
+  RollOverIfFull(flavour, file, line.size());
+  if (platform::files::AppendLine(file, line)) return true;
+  ReportRefusedOnce(flavour, file.string() + ": " + std::strerror(errno));
+  return false;
 }
 
 }  // namespace sarn::logging

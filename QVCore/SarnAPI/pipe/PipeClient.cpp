@@ -75,6 +75,19 @@ void ClearStatusForRead(ScannerStatusReply& status) {
   status.connectionState = kStepFailed;
 }
 
+// The service's texts may fill their fields; a caller reads them as C strings, so each ends within its field.
+template <std::size_t N>
+void TerminateWithin(char (&field)[N]) {
+  field[N - 1] = '\0';
+}
+
+void TerminateTexts(ScannerStatusReply& reply) {
+  TerminateWithin(reply.serialNumber);
+  TerminateWithin(reply.dbSensorName);
+  TerminateWithin(reply.make);
+  TerminateWithin(reply.model);
+}
+
 int StatusExchange(const Connection& connection) {
   std::vector<std::uint8_t> scratch(kStatusReplyBytes);
   ScannerStatusReply reply{};
@@ -83,6 +96,7 @@ int StatusExchange(const Connection& connection) {
     Status().Update(ClearStatusForRead);
     return kStepFailed;
   }
+  TerminateTexts(reply);
   Logger::Debug(Logger::Format("$QVCore$ status: state %d, kind %d", reply.connectionState, reply.scannerKind));
   Status().Update([&reply](ScannerStatusReply& copy) { copy = reply; });
   return 0;

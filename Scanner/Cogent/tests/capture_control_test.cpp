@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CaptureCase{"noFingerTimesOut", true, [] {}, nullptr, 11, 0},
         CaptureCase{"unplugQueryFails", true, [] {}, [] { cg4sim_SetPresence(CG4SIM_QUERY_FAILS); }, 12, 1},
-        CaptureCase{"unplugNotListed", true, [] {}, [] { cg4sim_SetPresence(CG4SIM_ABSENT); }, 11, 0},
+        CaptureCase{"unplugNotListed", true, [] {}, [] { cg4sim_SetPresence(CG4SIM_ABSENT); }, 12, 1},
         CaptureCase{"notInitialised", false, [] {}, nullptr, -204, 0},
         CaptureCase{"modeRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CAPTURE_SET_MODE, -2, 0); }, nullptr, -207, 1},
         CaptureCase{"startRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CAPTURE_START, -7, 0); }, nullptr, 22, 1},

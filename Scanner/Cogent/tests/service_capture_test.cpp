@@ -5,12 +5,18 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <chrono>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "RawClient.h"
 #include "ServiceProcess.h"
+#include "ServiceTest.h"
+#include "protocol/PipeCodec.h"
 #include "TemplateChecks.h"
 #include "fpgen/fpgen.h"
 #include "pipe/PipeClient.h"
@@ -36,8 +42,14 @@ class ServiceWithTheCsd200 : public testing::Test {
     setup.plugins = {};
     setup.callLog = false;
     setup.environment = {"CG4SIM_PRESENT=present", "CG4SIM_SEED=" + std::to_string(kSeed),
-                         "CG4SIM_FINGER_DELAY_MS=100"};
+                         "CG4SIM_FINGER_DELAY_MS=" + std::to_string(FingerDelayMs())};
     service_ = std::make_unique<ServiceProcess>(setup);
+    if (const auto control = ControlFile()) {
+      SetPresence("present");
+      service_ = nullptr;
+      setup.environment.push_back("CG4SIM_CONTROL_FILE=" + control->string());
+      service_ = std::make_unique<ServiceProcess>(setup);
+    }
     const fs::path plugin = SARN_TEST_PLUGIN_FILE;
     fs::copy_file(plugin, service_->PluginFolder() / plugin.filename());
     const fs::path lib = service_->Folder().parent_path() / "lib";
@@ -52,6 +64,15 @@ class ServiceWithTheCsd200 : public testing::Test {
     if (service_ && service_->Running()) {
       EXPECT_EQ(service_->Stop(), 0) << "the service did not end cleanly";
     }
+  }
+
+  virtual int FingerDelayMs() const { return 100; }
+  // A file that plugs the simulated scanner in and out, or none.
+  virtual std::optional<fs::path> ControlFile() const { return std::nullopt; }
+  void SetPresence(const std::string& presence) const {
+    const fs::path next = ControlFile()->string() + ".next";
+    { std::ofstream(next) << presence; }
+    fs::rename(next, *ControlFile());
   }
 
   // One "SCNCAPIMG" through the core's client; the reply it copied.
@@ -114,6 +135,36 @@ TEST_F(ServiceWithTheCsd200, TwoImpressionsOfTheFingerMatch) {
   const auto b = Template(*second);
   const int score = GetScore(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
   EXPECT_GE(score, kDefaultFmrSecurityThreshold);
+}
+
+// Unplugged during a capture that waits for a finger: the capture ends within a second with "no scanner", the
+// status says so at once, and the next capture is answered within two seconds of the unplug.
+class UnpluggedCsd200 : public ServiceWithTheCsd200 {
+ protected:
+  int FingerDelayMs() const override { return -1; }
+  std::optional<fs::path> ControlFile() const override {
+    return fs::path(std::getenv("SARN_TEST_DIR")) / "presence";
+  }
+};
+
+TEST_F(UnpluggedCsd200, EndsTheCaptureWithNoScanner) {
+  using Clock = std::chrono::steady_clock;
+  service::testing::RawClient capture(service_->Socket());
+  ASSERT_TRUE(capture.SendWord("SCNCAPIMG"));
+  ASSERT_TRUE(service::testing::WaitUntil(
+      [&] { return service_->LogText().find("StartImageCaptureProcess call...") != std::string::npos; }));
+  const auto unplugged = Clock::now();
+  SetPresence("absent");
+  const auto bytes = capture.Receive();
+  EXPECT_LT(Clock::now() - unplugged, std::chrono::seconds(1));
+  ASSERT_TRUE(bytes.has_value());
+  auto reply = std::make_unique<protocol::ImageReply>();
+  ASSERT_TRUE(protocol::DecodeImageReply(*bytes, *reply));
+  EXPECT_EQ(reply->status, protocol::kNoScanner);
+  EXPECT_EQ(core::pipe::GetConnectedDevice().connectionState, protocol::kNoScanner);
+  const auto next = Capture();
+  EXPECT_LT(Clock::now() - unplugged, std::chrono::seconds(2));
+  EXPECT_NE(next->status, 0);
 }
 
 }  // namespace

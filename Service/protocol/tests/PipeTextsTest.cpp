@@ -70,6 +70,7 @@ TEST(ResultMapping, FollowsThePluginCodeTable) {
   const std::vector<Case> cases = {
       {0, 0, 0, 0},          {1005, -851, -851, 11}, {19, -851, -851, 11}, {46, -858, -858, 11},
       {77, 77, -859, 11},    {79, 79, -860, 11},     {-212, -212, -212, -861}, {5, 5, 5, 11},
+      {12, 12, 12, -851},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MapStorageResult(c.plugin), c.storage) << c.plugin;

@@ -25,6 +25,8 @@ class RawClient {
   std::optional<std::vector<std::uint8_t>> Receive(std::size_t capacity = 256 * 1024);
   std::optional<std::string> ReceiveText();
   void Close() { connection_.reset(); }
+  // True once the service has closed its end (waits for nothing).
+  bool PeerClosed() const { return connection_ && connection_->PeerHungUp(std::chrono::milliseconds(0)); }
 
  private:
   std::optional<platform::pipe::Connection> connection_;

@@ -54,7 +54,7 @@ fs::path FreshFolder(const std::string& stem) {
 }
 
 ServiceProcess::ServiceProcess(ServiceSetup setup)
-    : environment_(std::move(setup.environment)), callLogWanted_(setup.callLog) {
+    : environment_(std::move(setup.environment)), callLogWanted_(setup.callLog), captureStderr_(setup.captureStderr) {
   folder_ = FreshFolder("svc");
   socket_ = folder_ / "run" / "FPScanner";
   script_ = folder_ / "script";
@@ -107,7 +107,15 @@ bool ServiceProcess::Start() {
   envp.push_back(nullptr);
   const std::string program = (folder_ / "SarnSvc").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
-  if (posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string stderrPath = (folder_ / "stderr").string();
+  if (captureStderr_) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
+  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
     pid_ = -1;
     return false;
   }
@@ -134,6 +142,13 @@ int ServiceProcess::Stop(int signal) {
 
 std::string ServiceProcess::LogText() const {
   std::ifstream in(temp_ / "Talvenic Morvane" / "Morvane Service" / "Morvane.LOG");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string ServiceProcess::StderrText() const {
+  std::ifstream in(folder_ / "stderr");
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

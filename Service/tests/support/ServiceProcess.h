@@ -22,6 +22,7 @@ struct ServiceSetup {
   std::string script;                                      // the scripted plug-in's first script
   std::vector<std::string> environment;                    // extra NAME=value entries
   bool callLog = true;                                     // the plug-in logs its calls
+  bool captureStderr = false;                              // the service's stderr goes to a file for the test
 };
 
 class ServiceProcess {
@@ -45,6 +46,8 @@ class ServiceProcess {
   std::filesystem::path PluginFolder() const { return folder_ / "QVScnr"; }
   // The service's log lines so far.
   std::string LogText() const;
+  // What the service wrote on stderr (with `captureStderr`).
+  std::string StderrText() const;
 
   // "SCNISCON" through a raw client; nullopt when the exchange fails.
   std::optional<ScannerStatusReply> Status() const;
@@ -55,6 +58,7 @@ class ServiceProcess {
   std::filesystem::path folder_, socket_, script_, callLog_, notify_, temp_;
   std::vector<std::string> environment_;
   bool callLogWanted_ = true;
+  bool captureStderr_ = false;
   pid_t pid_ = -1;
   int notifyFd_ = -1;
 };

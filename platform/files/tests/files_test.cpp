@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/ScopedEnvironment.h"
 
@@ -97,6 +98,30 @@ TEST_F(FilesTest, ReadWholeHonoursItsLimit) {
   ASSERT_TRUE(files::ReadWhole(file, 10, read));
   EXPECT_EQ(read, "0123456789");
   EXPECT_FALSE(files::ReadWhole(folder_, 100, read)) << "a folder is not a regular file";
+}
+
+// What is no regular file is refused at once, a FIFO without a writer included, and the reason is told.
+TEST_F(FilesTest, ReadWholeRefusesWithoutWaitingAndSaysWhy) {
+  const fs::path fifo = folder_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = folder_ / "big";
+  ASSERT_TRUE(files::CreateExclusive(big, std::string_view("0123456789")));
+  fs::create_symlink(big, folder_ / "link");
+  struct Case {
+    fs::path file;
+    std::size_t limit;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {{fifo, 100, "not a regular file"},
+                                   {folder_, 100, "not a regular file"},
+                                   {folder_ / "link", 100, "a symbolic link"},
+                                   {big, 9, "larger than 9 bytes"},
+                                   {folder_ / "missing", 100, "No such file or directory"}};
+  for (const Case& c : cases) {
+    std::string read, reason;
+    EXPECT_FALSE(files::ReadWhole(c.file, c.limit, read, &reason)) << c.file;
+    EXPECT_EQ(reason, c.reason) << c.file;
+  }
 }
 
 }  // namespace

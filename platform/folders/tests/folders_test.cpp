@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/testing/ScopedEnvironment.h"
 
@@ -102,6 +103,46 @@ TEST(EnsureFolder, FailsWhereAFileStands) {
   EXPECT_FALSE(folders::EnsureFolder(base / "plain"));
   EXPECT_FALSE(folders::EnsureFolder(base / "plain" / "below"));
   EXPECT_FALSE(folders::EnsureFolder(fs::path()));
+}
+
+// Each level is walked without following links: a link anywhere, a folder others may write, or a level that
+// belongs to another user makes the folder no folder of the kit's own; a sticky parent open to all is fine.
+TEST(EnsureFolder, RefusesWhatAnotherUserCouldChange) {
+  const fs::path base = FreshFolder("walk");
+  fs::create_directories(base / "real" / "inner");
+  fs::create_directory_symlink(base / "real", base / "link");
+  fs::create_directories(base / "open");
+  chmod((base / "open").c_str(), 0777);
+  fs::create_directories(base / "sticky");
+  chmod((base / "sticky").c_str(), 01777);
+  struct Case {
+    fs::path folder;
+    bool accepted;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {base / "real" / "inner", true, ""},
+      {base / "link", false, "a link"},
+      {base / "link" / "inner", false, "a link"},
+      {base / "open", false, "other users may write it"},
+      {base / "open" / "below", false, "other users may write it"},
+      {base / "sticky", false, "other users may write it"},
+      {base / "sticky" / "mine", true, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string why = folders::WhyNotOwnFolder(c.folder, true);
+    EXPECT_EQ(why.empty(), c.accepted) << c.folder << ": " << why;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.folder << ": " << why;
+  }
+  EXPECT_FALSE(fs::exists(base / "real" / "inner" / "below")) << "nothing is made through a link";
+  EXPECT_FALSE(fs::exists(base / "open" / "below")) << "nothing is made below a folder others may write";
+  if (geteuid() == 0) {
+    fs::create_directories(base / "theirs" / "inside");
+    ASSERT_EQ(chown((base / "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_NE(folders::WhyNotOwnFolder(base / "theirs" / "inside", false).find("belongs to another user"),
+              std::string::npos);
+    EXPECT_FALSE(folders::IsOwnPrivateFolder(base / "theirs"));
+  }
 }
 
 TEST(ModuleFolder, NamesTheFolderOfTheProgramHoldingTheAddress) {

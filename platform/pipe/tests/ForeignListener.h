@@ -17,7 +17,9 @@ namespace sarn::platform::pipe::testing {
 
 class ForeignListener {
  public:
-  // Listens at `socket`, whose folder is made reachable for the other user. Call as root only.
+  static constexpr uid_t kOtherUser = 65534;
+
+  // Listens at `socket`, whose folder is given to the other user. Call as root only.
   explicit ForeignListener(const std::filesystem::path& socket) {
     for (auto up = socket.parent_path(); up.has_relative_path(); up = up.parent_path()) {
       if (up.filename().string().rfind("sarn-test", 0) == 0) {
@@ -26,16 +28,21 @@ class ForeignListener {
       }
       chmod(up.c_str(), 0711);
     }
-    chmod(socket.parent_path().c_str(), 0777);
+    // The socket's folder is the other user's own, as a listener's folder must be.
+    if (chown(socket.parent_path().c_str(), kOtherUser, kOtherUser) != 0) return;
+    chmod(socket.parent_path().c_str(), 0700);
     if (::pipe(ready_) != 0) return;
     child_ = fork();
     if (child_ == 0) Serve(socket);
+    // Only the child writes: a child that fails ends the read instead of leaving it waiting.
+    close(ready_[1]);
+    ready_[1] = -1;
     char byte = 0;
     listening_ = read(ready_[0], &byte, 1) == 1;
   }
   ~ForeignListener() {
     close(ready_[0]);
-    close(ready_[1]);
+    if (ready_[1] >= 0) close(ready_[1]);
   }
 
   bool Listening() const { return listening_; }
@@ -48,7 +55,7 @@ class ForeignListener {
 
  private:
   [[noreturn]] void Serve(const std::filesystem::path& socket) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(2);
     std::string error;
     auto listener = Listener::Open({socket, SocketLocation::Kind::Given}, error);
     if (!listener) _exit(3);

@@ -1,6 +1,8 @@
 // The socket transport: whole messages, cut messages, peers, paths and the one-service-per-path rule.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -139,17 +141,25 @@ TEST_F(PipeTest, ConnectFailsAtOnceWithoutAListener) {
   EXPECT_EQ(Connect(location_.path).error, ConnectError::NoServer);
 }
 
-TEST_F(PipeTest, FullBacklogFailsAtOnce) {
-  const Listener listener = Listen();
+// A full queue is tried again for a second, then given up.
+TEST_F(PipeTest, FullBacklogIsRetriedForASecond) {
+  std::string error;
+  auto listener = Listener::Open(location_, error, 4);
+  ASSERT_TRUE(listener.has_value()) << error;
   std::vector<Connection> pending;
   ConnectError last = ConnectError::None;
-  for (int i = 0; i < kListenBacklog + 16 && last == ConnectError::None; ++i) {
+  auto lastStarted = std::chrono::steady_clock::now();
+  for (int i = 0; i < 64 && last == ConnectError::None; ++i) {
+    lastStarted = std::chrono::steady_clock::now();
     auto result = Connect(location_.path);
     last = result.error;
     if (result.connection) pending.push_back(std::move(*result.connection));
   }
+  const auto waited = std::chrono::steady_clock::now() - lastStarted;
   EXPECT_EQ(last, ConnectError::NoServer);
-  EXPECT_GE(pending.size(), static_cast<std::size_t>(kListenBacklog));
+  EXPECT_GE(pending.size(), 4u);
+  EXPECT_GE(waited, kBusyRetryBound - std::chrono::milliseconds(50));
+  EXPECT_LT(waited, kBusyRetryBound * 5);
 }
 
 TEST_F(PipeTest, OneListenerPerPath) {

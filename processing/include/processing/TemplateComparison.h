@@ -1,6 +1,7 @@
 // Comparison of two ISO/IEC 19794-2 templates with the bozorth3 matcher, a match decision under a security
-// level, templates given raw or as Base64 text ("Rk1..."), and the Base64 routines it needs. Only the first
-// view of a record is read: its count byte (27) and the minutiae from byte 28, bounded by the given length.
+// level, templates given raw or as Base64 text ("Rk1..."), and the Base64 routines it needs. A record is scored
+// only when its header holds up (format, version, a length field within the given bytes, views, image size
+// and resolution); then its first view is read: its count byte (27) and the minutiae from byte 28.
 #pragma once
 
 #include <atomic>
@@ -16,7 +17,7 @@
 // ScoreStatus codes.
 inline constexpr int kScoreMissingTemplate = -14;
 inline constexpr int kScoreNoMemory = -15;
-inline constexpr int kScoreNoMinutiae = -101;  // count byte 0, record shorter than its minutiae, or not "FMR"
+inline constexpr int kScoreNoMinutiae = -101;  // not a readable 19794-2 record, or count byte 0
 inline constexpr int kScoreTooFewMinutiae = -103;  // fewer than 10, more than 200, or no list
 inline constexpr int kScoreBadBase64 = -115;
 inline constexpr int kScoreUnknownTemplate = -116;

@@ -8,15 +8,15 @@ namespace {
 
 int RunEnhance(Arguments& arguments) {
   GreyImage image;
-  if (!TakeImage(arguments, 0, image)) {
-    return kExitFailure;
+  if (const int code = TakeWindowedImage(arguments, 0, image); code != kExitOk) {
+    return code;
   }
   if (arguments.size() != 2) {
     return ReportUsage("enhance");
   }
   const int result = EnhanceWithEngine(image.pixels.data(), image.width, image.height, kToolResolutionDpi);
   if (result != 0 && result != kCxfNoMinutiae) {
-    return ReportFailure("CXEnhanceImage", result);
+    return ReportFailure(arguments[0], "CXEnhanceImage", result);
   }
   return WriteOutputFile(arguments[1], EncodePgm(image)) ? kExitOk : kExitFailure;
 }

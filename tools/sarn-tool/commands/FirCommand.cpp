@@ -19,8 +19,8 @@ int RunFir(Arguments& arguments) {
     return ReportUsage("fir");
   }
   GreyImage image;
-  if (!TakeImage(arguments, 0, image)) {
-    return kExitFailure;
+  if (const int code = TakeWindowedImage(arguments, 0, image); code != kExitOk) {
+    return code;
   }
   if (arguments.size() != 2) {
     return ReportUsage("fir");
@@ -31,7 +31,7 @@ int RunFir(Arguments& arguments) {
   const int result = processing::GetFIRFromRaw(record, &size, image.pixels.data(), image.width, image.height,
                                                kToolBitDepth, kToolResolutionDpi, *compression, 0, 0, 0);
   if (result != kCxOk) {
-    return ReportFailure("CXGetFIRFromRaw", result);
+    return ReportFailure(arguments[0], "CXGetFIRFromRaw", result);
   }
   record.resize(static_cast<std::size_t>(size));
   return WriteOutputFile(arguments[1], record) ? kExitOk : kExitFailure;

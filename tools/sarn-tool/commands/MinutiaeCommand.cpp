@@ -13,22 +13,22 @@ namespace {
 
 int RunMinutiae(Arguments& arguments) {
   GreyImage image;
-  if (!TakeImage(arguments, 0, image)) {
-    return kExitFailure;
+  if (const int code = TakeWindowedImage(arguments, 0, image); code != kExitOk) {
+    return code;
   }
   if (arguments.size() != 1) {
     return ReportUsage("minutiae");
   }
   const int enhanced = EnhanceWithEngine(image.pixels.data(), image.width, image.height, kToolResolutionDpi);
   if (enhanced != 0 && enhanced != kCxfNoMinutiae) {
-    return ReportFailure("CXEnhanceImage", enhanced);
+    return ReportFailure(arguments[0], "CXEnhanceImage", enhanced);
   }
   StretchContrast(image.pixels.data(), image.width, image.height);
   processing::DetectorResult detected;
   const int result = processing::Seams().detectMinutiae(image.pixels.data(), image.width, image.height, kToolBitDepth,
                                           kDetectorPixelsPerMillimetre, detected);
   if (result != 0) {
-    return ReportFailure("get_minutiae", result);
+    return ReportFailure(arguments[0], "get_minutiae", result);
   }
   for (const processing::DetectedMinutia& m : detected.minutiae) {
     std::printf("%d %d %d %.2f %d\n", m.x, m.y, m.direction, m.reliability, m.type);

@@ -10,8 +10,8 @@ namespace {
 
 int RunNfiq(Arguments& arguments) {
   GreyImage image;
-  if (!TakeImage(arguments, 0, image)) {
-    return kExitFailure;
+  if (const int code = TakeWindowedImage(arguments, 0, image); code != kExitOk) {
+    return code;
   }
   if (arguments.size() != 1) {
     return ReportUsage("nfiq");
@@ -20,7 +20,7 @@ int RunNfiq(Arguments& arguments) {
   const int result =
       CXGetNFIQValue(&nfiq, image.pixels.data(), image.width, image.height, kToolBitDepth, kToolResolutionDpi);
   if (result != kCxOk) {
-    return ReportFailure("CXGetNFIQValue", result);
+    return ReportFailure(arguments[0], "CXGetNFIQValue", result);
   }
   std::printf("%d\n", nfiq);
   return kExitOk;

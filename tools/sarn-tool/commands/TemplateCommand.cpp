@@ -11,8 +11,8 @@ namespace {
 int RunTemplate(Arguments& arguments) {
   const bool fingerJet = TakeFlag(arguments, "--fingerjet");
   GreyImage image;
-  if (!TakeImage(arguments, 0, image)) {
-    return kExitFailure;
+  if (const int code = TakeWindowedImage(arguments, 0, image); code != kExitOk) {
+    return code;
   }
   if (arguments.size() != 2) {
     return ReportUsage("template");
@@ -22,7 +22,7 @@ int RunTemplate(Arguments& arguments) {
   const int result = processing::GetTemplateFromRaw(record, &size, image.pixels.data(), image.width, image.height,
                                                     kToolBitDepth, kToolResolutionDpi, 0, 0, 0, 0, fingerJet ? 1 : 0);
   if (result != kCxOk) {
-    return ReportFailure("CXGetTemplateFromRaw", result);
+    return ReportFailure(arguments[0], "CXGetTemplateFromRaw", result);
   }
   record.resize(static_cast<std::size_t>(size));
   return WriteOutputFile(arguments[1], record) ? kExitOk : kExitFailure;

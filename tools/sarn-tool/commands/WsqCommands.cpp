@@ -44,17 +44,13 @@ int RunWsqEncode(Arguments& arguments) {
   GreyImage image;
   if (!ReadImageFile(arguments[0], rawSize, image, error)) {
     ReportError(error);
-    return kExitUsage;
+    return kExitFailure;
   }
   // Room for any stream the codec writes for this image; the kit's callers use their own smaller capacity.
   const std::size_t capacity = 2 * image.pixels.size() + (1u << 20);
   const auto result = wsq::EncodeWsq(image.pixels, image.width, image.height, ppi, wsq::EncodeOptions{}, capacity);
-  if (result.code != wsq::kWsqOk) return ReportFailure("EncodeWsq", result.code);
-  if (!WriteOutputFile(arguments[1], result.bytes)) {
-    ReportError("cannot write " + arguments[1]);
-    return kExitFailure;
-  }
-  return kExitOk;
+  if (result.code != wsq::kWsqOk) return ReportFailure(arguments[0], "EncodeWsq", result.code);
+  return WriteOutputFile(arguments[1], result.bytes) ? kExitOk : kExitFailure;
 }
 
 int RunWsqDecode(Arguments& arguments) {
@@ -63,16 +59,13 @@ int RunWsqDecode(Arguments& arguments) {
   std::string error;
   if (!ReadInputFile(arguments[0], kMaxWsqFileBytes, bytes, error)) {
     ReportError(error);
-    return kExitUsage;
+    return kExitFailure;
   }
   const auto stream = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   const auto result = wsq::DecodeWsq(stream, wsq::kDefaultMaxPixels);
-  if (result.code != wsq::kWsqOk) return ReportFailure("DecodeWsq", result.code);
+  if (result.code != wsq::kWsqOk) return ReportFailure(arguments[0], "DecodeWsq", result.code);
   const GreyImage image{result.image.width, result.image.height, result.image.pixels};
-  if (!WriteOutputFile(arguments[1], EncodePgm(image))) {
-    ReportError("cannot write " + arguments[1]);
-    return kExitFailure;
-  }
+  if (!WriteOutputFile(arguments[1], EncodePgm(image))) return kExitFailure;
   std::printf("width %d height %d ppi %d\n", image.width, image.height, result.image.ppi);
   return kExitOk;
 }

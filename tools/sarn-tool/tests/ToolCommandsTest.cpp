@@ -2,7 +2,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +33,14 @@ fs::path Work() { return fs::path(std::getenv("SARN_TEST_DIR")); }
 ToolRun RunTool(const std::string& arguments) {
   const fs::path out = Work() / "stdout.txt";
   const fs::path err = Work() / "stderr.txt";
-  const std::string command = std::string(SARN_TOOL_PATH) + " " + arguments + " >" + out.string() + " 2>" +
+  // "--bounded-by-timeout" first runs the tool under a 20 s bound.
+  std::string rest = arguments;
+  std::string bound;
+  if (rest.rfind("--bounded-by-timeout ", 0) == 0) {
+    rest = rest.substr(std::string("--bounded-by-timeout ").size());
+    bound = "timeout 20 ";
+  }
+  const std::string command = bound + std::string(SARN_TOOL_PATH) + " " + rest + " >" + out.string() + " 2>" +
                               err.string();
   const int status = std::system(command.c_str());
   ToolRun run;
@@ -216,12 +228,158 @@ TEST(ToolCommands, TemplatesMinutiaeAndComparison) {
   EXPECT_GE(self, genuine);
 }
 
+// A one-view record of 20 minutiae as the kit writes it: 400 x 500 pixels at 197 pixels per centimetre.
+std::vector<std::uint8_t> HandMadeRecord() {
+  std::vector<std::uint8_t> r(28, 0);
+  std::memcpy(r.data(), "FMR\0 20\0", 8);
+  const std::uint8_t geometry[] = {0x01, 0x90, 0x01, 0xF4, 0, 197, 0, 197, 1};
+  std::memcpy(r.data() + 14, geometry, sizeof geometry);
+  r[27] = 20;
+  for (int i = 0; i < 20; ++i) {
+    const int x = 20 + 17 * i, y = 30 + 21 * i;
+    r.insert(r.end(), {static_cast<std::uint8_t>(0x40 | x >> 8), static_cast<std::uint8_t>(x),
+                       static_cast<std::uint8_t>(y >> 8), static_cast<std::uint8_t>(y),
+                       static_cast<std::uint8_t>(i * 11), 60});
+  }
+  r.insert(r.end(), {0, 0});
+  r[10] = static_cast<std::uint8_t>(r.size() >> 8);
+  r[11] = static_cast<std::uint8_t>(r.size());
+  return r;
+}
+
 TEST(ToolCommands, CompareReportsFailureCodesAsScores) {
   const fs::path shortRecord = Work() / "short.iso";
   WriteBytes(shortRecord, std::vector<std::uint8_t>(27, 0));
   const ToolRun run = RunTool("compare " + shortRecord.string() + " " + shortRecord.string());
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, "-101\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(shortRecord.string() + ": GetScore failed: -101"), std::string::npos) << run.err;
+}
+
+// Each destroyed header field makes a gallery file that is not a record: -101 for it, and exit 1 when no
+// gallery file scored.
+TEST(ToolCommands, CompareRefusesRecordsWithADestroyedHeader) {
+  const auto good = HandMadeRecord();
+  const fs::path probe = Work() / "probe.iso";
+  WriteBytes(probe, good);
+  const ToolRun intact = RunTool("compare " + probe.string() + " " + probe.string());
+  ASSERT_EQ(intact.exitCode, 0) << intact.err;
+  EXPECT_GE(std::atoi(intact.out.c_str()), 0);
+  struct Case {
+    const char* field;
+    std::size_t offset;
+    std::uint8_t value;
+  };
+  const std::vector<Case> cases = {{"magic", 1, 'X'},      {"version", 5, '3'}, {"length", 10, 0x7F},
+                                   {"view count", 22, 0},  {"width", 14, 0},    {"height", 16, 0},
+                                   {"resolution", 19, 0}};
+  std::string galleries;
+  for (const Case& c : cases) {
+    auto bad = good;
+    bad[c.offset] = c.value;
+    if (c.offset == 14 || c.offset == 16) bad[c.offset + 1] = 0;
+    if (c.offset == 19) bad[18] = 0;
+    const fs::path file = Work() / (std::string("bad-") + std::to_string(c.offset) + ".iso");
+    WriteBytes(file, bad);
+    galleries += " " + file.string();
+    const ToolRun run = RunTool("compare " + probe.string() + " " + file.string());
+    EXPECT_EQ(run.out, "-101\n") << c.field;
+    EXPECT_EQ(run.exitCode, 1) << c.field;
+    EXPECT_NE(run.err.find(file.string()), std::string::npos) << c.field;
+  }
+  // Random bytes are no record either; one good gallery among bad ones is enough for success.
+  std::mt19937 random(5);
+  for (int i = 0; i < 5; ++i) {
+    std::vector<std::uint8_t> bytes(200 + 37 * i);
+    for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+    const fs::path file = Work() / ("random-" + std::to_string(i) + ".iso");
+    WriteBytes(file, bytes);
+    galleries += " " + file.string();
+  }
+  const ToolRun none = RunTool("compare " + probe.string() + galleries);
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, [&] {
+    std::string lines;
+    for (std::size_t i = 0; i < cases.size() + 5; ++i) lines += "-101\n";
+    return lines;
+  }());
+  EXPECT_EQ(RunTool("compare " + probe.string() + galleries + " " + probe.string()).exitCode, 0);
+}
+
+// Inputs that are not regular files are refused at once, each failure once, naming the file and the reason.
+TEST(ToolCommands, InputsThatAreNotRegularFilesAreRefusedWithTheirReason) {
+  const fs::path fifo = Work() / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path folder = Work() / "folder";
+  fs::create_directories(folder);
+  const fs::path missing = Work() / "missing.pgm";
+  const fs::path out = Work() / "out.any";
+  struct Case {
+    std::string arguments;
+    fs::path input;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"nfiq " + fifo.string(), fifo, "not a regular file"},
+      {"compare " + fifo.string() + " " + fifo.string(), fifo, "not a regular file"},
+      {"wsq-decode " + fifo.string() + " " + out.string(), fifo, "not a regular file"},
+      {"template " + folder.string() + " " + out.string(), folder, "not a regular file"},
+      {"wsq-encode " + missing.string() + " " + out.string(), missing, "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    // Bounded, so that a tool that waits on the FIFO fails the test rather than hanging it.
+    const ToolRun run = RunTool("--bounded-by-timeout " + c.arguments);
+    EXPECT_EQ(run.exitCode, 1) << c.arguments << ": " << run.err;
+    EXPECT_EQ(run.err, "sarn-tool: " + c.input.string() + ": " + c.reason + "\n") << c.arguments;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+// One message and one code for each kind of fault, from every command it concerns.
+TEST(ToolCommands, MessagesAndCodesAreTheSameFromEveryCommand) {
+  GreyImage tiny{8, 8, std::vector<std::uint8_t>(64, 100)};
+  const fs::path small = Work() / "small.pgm";
+  WriteBytes(small, EncodePgm(tiny));
+  const std::string window = small.string() + ": an image of 8 x 8 is outside the size window";
+  const fs::path out = Work() / "out.any";
+  for (const std::string command : {"nfiq S", "minutiae S", "enhance S O", "fir S O", "template S O"}) {
+    std::string arguments = command;
+    arguments.replace(arguments.find('S'), 1, small.string());
+    if (const auto o = arguments.find(" O"); o != std::string::npos) arguments.replace(o + 1, 1, out.string());
+    const ToolRun run = RunTool(arguments);
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_EQ(run.err.rfind("sarn-tool: " + window, 0), 0u) << command << ": " << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << command;
+  }
+  const fs::path raw = Work() / "image.raw";
+  WriteBytes(raw, std::vector<std::uint8_t>(64, 1));
+  const ToolRun sized = RunTool("nfiq " + raw.string() + " --size 65535 65535");
+  EXPECT_EQ(sized.exitCode, 1);
+  EXPECT_NE(sized.err.find(raw.string() + ": an image of 65535 x 65535 is outside the size window"),
+            std::string::npos) << sized.err;
+  const fs::path wide = Work() / "wide.pgm";
+  std::ofstream(wide, std::ios::binary) << "P5 65535 65535 255\n" << std::string(100, 'x');
+  const ToolRun header = RunTool("nfiq " + wide.string());
+  EXPECT_EQ(header.exitCode, 1);
+  EXPECT_EQ(header.err.find("malformed"), std::string::npos) << header.err;
+  EXPECT_NE(header.err.find(wide.string() + ": PGM pixel data is not 65535 x 65535 bytes"), std::string::npos)
+      << header.err;
+
+  const ToolRun badImage = RunTool("wsq-encode " + raw.string() + " " + out.string());
+  EXPECT_EQ(badImage.exitCode, 1) << "a bad image is no usage error";
+  EXPECT_NE(badImage.err.find(raw.string()), std::string::npos);
+  const fs::path wsq = Work() / "bad.wsq";
+  WriteBytes(wsq, std::vector<std::uint8_t>(64, 0xFF));
+  const ToolRun badStream = RunTool("wsq-decode " + wsq.string() + " " + out.string());
+  EXPECT_EQ(badStream.exitCode, 1);
+  EXPECT_NE(badStream.err.find(wsq.string() + ": DecodeWsq failed"), std::string::npos) << badStream.err;
+
+  const fs::path nowhere = Work() / "no-such-folder" / "out.pgm";
+  const ToolRun unwritable = RunTool("enhance " + WritePgm(Finger(), "f.pgm").string() + " " + nowhere.string());
+  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(std::count(unwritable.err.begin(), unwritable.err.end(), '\n'), 1) << unwritable.err;
+  EXPECT_NE(unwritable.err.find("cannot write " + nowhere.string()), std::string::npos) << unwritable.err;
+  EXPECT_EQ(RunTool("nfiq").exitCode, 2);
+  EXPECT_EQ(RunTool("nfiq " + raw.string() + " --size 0 8").exitCode, 2);
 }
 
 }  // namespace

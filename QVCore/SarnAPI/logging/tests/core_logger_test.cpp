@@ -73,7 +73,13 @@ TEST_F(CoreLoggerTest, FallsBackToTheSystemFolderWhenTheTemporaryFolderIsRefused
   ScopedEnvironment system("SARN_SYSTEM_DIR", (scratch / "system").string());
   Logger::SetMask(15);
   Logger::Info("to the system folder");
-  EXPECT_EQ(ReadLines(LogFile(scratch / "system")).size(), 1u);
+  Logger::Info("and again");
+  // The refusal is told once, in the system folder's log, before the lines that went there.
+  const auto lines = ReadLines(LogFile(scratch / "system"));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find("the log folder is refused"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find((scratch / "link").string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("to the system folder"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(scratch / "real"));
 }
 

@@ -1,6 +1,9 @@
 // The service's build of the Logger: its own folder, file and stamp, and mask 9 letting every level through.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "LogFileReader.h"
 #include "logging/Logger.h"
 #include "platform/clock.h"
@@ -28,6 +31,29 @@ TEST(ServiceLogger, MaskNineWritesEveryLevelWithoutMilliseconds) {
   EXPECT_EQ(lines[2], "07/03::14:05:09:: WARNING ::=> $WinService$ w");
   EXPECT_EQ(lines[3], "07/03::14:05:09:: ERROR   ::=> $WinService$ e");
   EXPECT_EQ(Logger::Format("%s", std::string(2000, 'y').c_str()).size(), 1024u);
+}
+
+// The service's file rolls over before it passes 8 MiB; three rolled files are kept, the oldest dropped.
+TEST(ServiceLogger, RollsOverAtItsSizeKeepingThree) {
+  testing::RemoveLogs();
+  Logger::SetMask(9);
+  const auto file = LogFile(flavours::Service, testing::TemporaryBase());
+  const std::string text(1000, 'r');
+  const std::uintmax_t limit = flavours::Service.rollBytes;
+  // Enough lines for four and a half files.
+  const std::size_t lines = static_cast<std::size_t>(limit * 9 / 2 / text.size());
+  for (std::size_t i = 0; i < lines; ++i) Logger::Info(text);
+  Logger::Info("$WinService$ the last line");
+  namespace fs = std::filesystem;
+  for (const char* suffix : {"", ".1", ".2", ".3"}) {
+    const fs::path rolled = file.string() + suffix;
+    ASSERT_TRUE(fs::exists(rolled)) << suffix;
+    EXPECT_LE(fs::file_size(rolled), limit) << suffix;
+  }
+  EXPECT_FALSE(fs::exists(file.string() + ".4"));
+  const auto current = testing::ReadLines(file);
+  ASSERT_FALSE(current.empty());
+  EXPECT_NE(current.back().find("the last line"), std::string::npos);
 }
 
 }  // namespace

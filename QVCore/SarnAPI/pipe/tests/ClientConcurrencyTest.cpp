@@ -1,5 +1,9 @@
 // The client's stop beside its own capture, against a real SarnSvc.
+#include <atomic>
 #include <future>
+#include <latch>
+#include <thread>
+#include <vector>
 
 #include "ServiceTest.h"
 #include "pipe/PipeClient.h"
@@ -39,6 +43,25 @@ TEST_F(ClientConcurrencyTest, StatusCopiesStayWholeUnderConcurrentExchanges) {
     }));
   }
   for (auto& asker : askers) EXPECT_TRUE(asker.get());
+}
+
+// A thousand status calls at once: the listen queue and the client's patience with a full one answer each.
+TEST_F(ClientConcurrencyTest, AThousandSimultaneousStatusCallsAreEachAnswered) {
+  StartReady();
+  setenv("FPSCANNER_SOCKET", Socket().c_str(), 1);
+  constexpr int kCalls = 1000;
+  std::latch start(kCalls);
+  std::atomic<int> answered{0};
+  std::vector<std::thread> callers;
+  callers.reserve(kCalls);
+  for (int i = 0; i < kCalls; ++i) {
+    callers.emplace_back([&] {
+      start.arrive_and_wait();
+      if (GetConnectedDevice().connectionState == 0) ++answered;
+    });
+  }
+  for (auto& caller : callers) caller.join();
+  EXPECT_EQ(answered.load(), kCalls);
 }
 
 }  // namespace

@@ -61,6 +61,33 @@ TEST(ClientReplies, ShortStatusRecordIsAFailedRead) {
   EXPECT_EQ(GetConnectedDevice().connectionState, kPipeOpenFailed);
 }
 
+// A service whose texts fill their fields: the caller still gets C strings that end within each field.
+TEST(ClientReplies, StatusTextsEndWithinTheirFields) {
+  ScannerStatusReply full{};
+  std::memset(full.serialNumber, 'S', sizeof full.serialNumber);
+  std::memset(full.dbSensorName, 'D', sizeof full.dbSensorName);
+  std::memset(full.make, 'M', sizeof full.make);
+  std::memset(full.model, 'O', sizeof full.model);
+  std::vector<std::uint8_t> bytes(kStatusReplyBytes);
+  EncodeStatusReply(full, std::span<std::uint8_t, kStatusReplyBytes>(bytes));
+  StandIn server([&](const Connection& c) { c.Send(bytes); });
+  const ScannerStatusReply status = GetConnectedDevice();
+  struct Field {
+    const char* text;
+    std::size_t capacity;
+    char fill;
+  };
+  for (const Field& field : {Field{status.serialNumber, sizeof status.serialNumber, 'S'},
+                             Field{status.dbSensorName, sizeof status.dbSensorName, 'D'},
+                             Field{status.make, sizeof status.make, 'M'},
+                             Field{status.model, sizeof status.model, 'O'}}) {
+    EXPECT_EQ(strnlen(field.text, field.capacity), field.capacity - 1) << field.fill;
+    EXPECT_EQ(field.text[field.capacity - 2], field.fill);
+  }
+  const ScannerStatusReply copy = StatusCopy();
+  EXPECT_EQ(strnlen(copy.model, sizeof copy.model), sizeof copy.model - 1);
+}
+
 TEST(ClientReplies, ImageWithImpossibleCountsIsRefusedAndTheCopyKept) {
   auto good = std::make_unique<ImageReply>();
   good->width = 10;

@@ -20,6 +20,7 @@ enum ServiceResultCode : std::int32_t {
   kStorageReadCode79 = -860,
   kCaptureRejected = -861,      // plug-in capture code -212
   kRequestRefused = -862,       // a request outside the record's limits; nothing was passed on
+  kImageRefused = -863,         // the current image belongs to another user's capture
 };
 
 // Plug-in codes the mappings know.
@@ -29,12 +30,14 @@ inline constexpr int kPluginStorageFull = 46;
 inline constexpr int kPluginReadCode77 = 77;
 inline constexpr int kPluginReadCode79 = 79;
 inline constexpr int kPluginCaptureRejected = -212;
+inline constexpr int kPluginScannerGone = 12;  // the capture's scanner query failed or no longer lists it
 
 // `WriteData` and `DeleteScannerStorage` results.
 std::int32_t MapStorageResult(int pluginResult);
 // `ReadData` results.
 std::int32_t MapReadResult(int pluginResult);
-// `StartImageCaptureProcess` and `StartImageCaptureProcessPreview` results, as `ImageReply.status`.
+// `StartImageCaptureProcess` and `StartImageCaptureProcessPreview` results, as `ImageReply.status`: 12 (the
+// scanner went during the capture) reads as no scanner.
 std::int32_t MapCaptureResult(int pluginResult);
 
 }  // namespace sarn::protocol

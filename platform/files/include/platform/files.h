@@ -29,7 +29,10 @@ bool WriteAtomically(const std::filesystem::path& file, std::span<const std::uin
                      mode_t mode = kPrivateFileMode);
 bool WriteAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t mode = kPrivateFileMode);
 
-// Reads a whole regular file, refusing links and files larger than `maxBytes`. False when it cannot.
-bool ReadWhole(const std::filesystem::path& file, std::size_t maxBytes, std::string& out);
+// Reads a whole regular file, refusing links and files larger than `maxBytes`. The file is opened without
+// waiting, so a FIFO or a device is refused rather than waited on. False when it cannot, with the reason in
+// `reason` when one is given.
+bool ReadWhole(const std::filesystem::path& file, std::size_t maxBytes, std::string& out,
+               std::string* reason = nullptr);
 
 }  // namespace sarn::platform::files

@@ -37,9 +37,9 @@ expect 0 "encode raw pixels" "$tool" wsq-encode "$work/ridges.raw" "$work/raw.ws
 
 expect 2 "ppi not a number" "$tool" wsq-encode "$work/ridges.pgm" "$work/bad.wsq" --ppi abc
 expect 2 "ppi zero" "$tool" wsq-encode "$work/ridges.pgm" "$work/bad.wsq" --ppi 0
-expect 2 "missing image" "$tool" wsq-encode "$work/none.pgm" "$work/bad.wsq"
-expect 2 "unreadable image" "$tool" wsq-encode "$corpus/ridges-48x40.wsq" "$work/bad.wsq"
-expect 2 "missing stream" "$tool" wsq-decode "$work/none.wsq" "$work/bad.pgm"
+expect 1 "missing image" "$tool" wsq-encode "$work/none.pgm" "$work/bad.wsq"
+expect 1 "unreadable image" "$tool" wsq-encode "$corpus/ridges-48x40.wsq" "$work/bad.wsq"
+expect 1 "missing stream" "$tool" wsq-decode "$work/none.wsq" "$work/bad.pgm"
 expect 1 "truncated stream" "$tool" wsq-decode "$corpus/truncated-half.wsq" "$work/bad.pgm"
 grep -q "failed: -3" "$work/err.txt" || { echo "FAIL: the codec's code is reported"; failures=$((failures + 1)); }
 expect 1 "image too small for the codec" "$tool" wsq-encode "$work/ridges.raw" "$work/bad.wsq" --size 20 96

@@ -16,8 +16,9 @@ namespace sarn::platform::pipe {
 
 // Socket buffers are raised to this size, so that the largest record goes in one message.
 inline constexpr int kSocketBufferBytes = 512 * 1024;
-// Pending connections the listener holds; past it a client's connect fails at once.
-inline constexpr int kListenBacklog = 255;
+// Pending connections a listener holds unless told otherwise: the system's largest queue
+// (net.core.somaxconn), so that a burst of clients waits in the queue rather than being turned away.
+inline constexpr int kSystemBacklog = 0;
 
 // Where the socket lies and who may reach it.
 struct SocketLocation {
@@ -30,7 +31,8 @@ struct SocketLocation {
   Kind kind = Kind::Given;
 };
 
-// $FPSCANNER_SOCKET when set; else /run/talvenic-morvane/FPScanner for a service run as root; else
+// $FPSCANNER_SOCKET when set (for a root process with $SARN_TEST_SHARED_SOCKET=1, a test's stand-in for the
+// shared default, with its modes); else /run/talvenic-morvane/FPScanner for a service run as root; else
 // $XDG_RUNTIME_DIR/talvenic-morvane/FPScanner, or /tmp/talvenic-morvane-<uid>/FPScanner.
 SocketLocation SocketPath();
 
@@ -62,6 +64,9 @@ class Connection {
 
   std::optional<PeerIdentity> Peer() const;
 
+  // Waits up to `bound` for the peer to hang up; true once it has (messages it sent are left unread).
+  bool PeerHungUp(std::chrono::milliseconds bound) const;
+
   // Ends both directions: a Send or Receive blocked on another thread returns at once.
   void Shutdown() const;
 
@@ -78,8 +83,14 @@ struct ConnectResult {
   ConnectError error = ConnectError::None;
 };
 
-// Connects once, without waiting for a busy listener, and accepts the server only when it runs as root or as
-// the caller's own user.
+// How long a connect tries again while the listener's queue is full, and its pauses between tries.
+inline constexpr std::chrono::milliseconds kBusyRetryBound{1000};
+inline constexpr std::chrono::milliseconds kBusyRetryFirstPause{2};
+inline constexpr std::chrono::milliseconds kBusyRetryLongestPause{50};
+
+// Connects, trying again for up to kBusyRetryBound while the listener's queue is full (no socket, or no
+// listener on it, gives up at once), and accepts the server only when it runs as root or as the caller's own
+// user.
 ConnectResult Connect(const std::filesystem::path& path);
 
 // The listening side: one service per path, held by an flock on "<path>.lock" for the listener's life.
@@ -92,7 +103,8 @@ class Listener {
 
   // Creates the folder when missing, takes the lock, unlinks a leftover socket (only when it is a socket),
   // binds and listens, with the modes of the location's kind. Nullopt with the reason in `error`.
-  static std::optional<Listener> Open(const SocketLocation& location, std::string& error);
+  static std::optional<Listener> Open(const SocketLocation& location, std::string& error,
+                                      int backlog = kSystemBacklog);
 
   enum class AcceptStatus { Accepted, Woken, Failed };
   struct AcceptResult {

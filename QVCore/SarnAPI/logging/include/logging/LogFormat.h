@@ -34,6 +34,9 @@ std::string ComposeLine(const LoggerFlavour& flavour, const platform::clock::Cal
 std::filesystem::path LogFolder(const LoggerFlavour& flavour, const std::filesystem::path& base);
 std::filesystem::path LogFile(const LoggerFlavour& flavour, const std::filesystem::path& base);
 
+// Before `adding` bytes go to `file`: rolls it over when the flavour bounds its size and it would pass it.
+void RollOverIfFull(const LoggerFlavour& flavour, const std::filesystem::path& file, std::size_t adding);
+
 // Appends one line of `level` to the flavour's file below the temporary folder (the system folder when the
 // temporary folder cannot be had), creating the missing sub-folders. False when the line was dropped.
 bool AppendLogLine(const LoggerFlavour& flavour, int level, std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace sarn::logging {
@@ -18,6 +19,13 @@ struct LoggerFlavour {
   bool debugWithErrorOpensAll;  // the service writes every level when its mask holds both 1 and 8
   OtherLogType otherLogType;
   std::size_t formatLimit;  // longest text the formatting function produces
+  // A file that would grow past `rollBytes` is first renamed to "<name>.1" (".1" to ".2" and so on, the oldest
+  // of `keptRolls` dropped), so that no writer can fill the disk through the log. 0: one file without bound.
+  std::uintmax_t rollBytes = 0;
+  int keptRolls = 0;
+  // A program's logger also says on stderr that its log folder was refused; a library leaves its host's
+  // streams alone.
+  bool program = false;
 };
 
 namespace flavours {
@@ -29,7 +37,7 @@ inline constexpr LoggerFlavour Api{"api", {"Talvenic Morvane", "SarnAPI", ""}, "
 inline constexpr LoggerFlavour Plugin{"plugin", {"Talvenic Morvane", "Scanner", "CSD200"}, "ZRN-WOLK.LOG",
                                       true, false, OtherLogType::ClearMask, 500};
 inline constexpr LoggerFlavour Service{"service", {"Talvenic Morvane", "Morvane Service", ""}, "Morvane.LOG",
-                                       false, true, OtherLogType::ClearMask, 1024};
+                                       false, true, OtherLogType::ClearMask, 1024, 8u << 20, 3, true};
 
 }  // namespace flavours
 
