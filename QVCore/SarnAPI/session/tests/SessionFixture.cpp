@@ -88,10 +88,10 @@ void SessionTest::StartCsd200(int fingerDelayMs) {
   ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
 }
 
-void SessionTest::StartScripted(const std::string& script) {
+void SessionTest::StartScripted(const std::string& script, bool callLog) {
   service::testing::ServiceSetup setup;
   setup.script = script;
-  setup.callLog = false;
+  setup.callLog = callLog;
   service_ = std::make_unique<service::testing::ServiceProcess>(setup);
   ASSERT_TRUE(service_->Start()) << service_->LogText();
   setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
@@ -150,6 +150,16 @@ void SessionTest::ExpectEmptyResults() const {
   EXPECT_EQ(GetBMPImageDataSize(core_, nullptr), 0);
   EXPECT_EQ(GetISOImageDataSize(core_, nullptr), 0);
 }
+
+ScopedWindowFactory::ScopedWindowFactory(ScriptedWindow::Script script) {
+  SetCaptureWindowFactory([this, script](WindowSession& session) {
+    auto window = std::make_unique<ScriptedWindow>(session, script);
+    last_ = window.get();
+    return window;
+  });
+}
+
+ScopedWindowFactory::~ScopedWindowFactory() { SetCaptureWindowFactory(nullptr); }
 
 bool Eventually(const std::function<bool()>& condition) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,11 +17,13 @@
 #include <vector>
 
 #include "QVCore.h"
+#include "CallLog.h"
 #include "ServiceProcess.h"
 #include "image/ProcessingSeam.h"
 #include "platform/pipe.h"
 #include "platform/window.h"
 #include "protocol/PipeRecords.h"
+#include "session/CaptureWindow.h"
 
 namespace sarn::core::session::testing {
 
@@ -86,7 +91,7 @@ class SessionTest : public ::testing::Test {
   // SarnSvc with the CSD200 plug-in and the simulated scanner (finger after `fingerDelayMs`).
   void StartCsd200(int fingerDelayMs = 0);
   // SarnSvc with the scripted plug-in running `script`.
-  void StartScripted(const std::string& script);
+  void StartScripted(const std::string& script, bool callLog = false);
 
   // Settings of a no-window capture in `mode` (data-request mode).
   void NoWindow(int dataRequestMode = 0, bool threeCaptures = false);
@@ -105,9 +110,79 @@ class SessionTest : public ::testing::Test {
   // Expects every capture result to read empty.
   void ExpectEmptyResults() const;
 
+  service::testing::CallLog Calls() const { return service::testing::CallLog::Read(service_->CallLogPath()); }
+
   CoreHandle core_ = nullptr;
   std::unique_ptr<service::testing::ServiceProcess> service_;
   std::unique_ptr<platform::window::ScopedBoxRecorder> boxes_;
+};
+
+// A window run by a test's script on the caller's thread. It records redraws and end requests.
+class ScriptedWindow final : public CaptureWindow {
+ public:
+  using Script = std::function<int(WindowSession&, ScriptedWindow&)>;
+  ScriptedWindow(WindowSession& session, Script script) : session_(session), script_(std::move(script)) {}
+
+  int RunModal() override { return script_(session_, *this); }
+  void Redraw(int slot) override {
+    std::lock_guard<std::mutex> hold(lock_);
+    redraws_.push_back(slot);
+  }
+  void RequestEnd() override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      endRequested_ = true;
+    }
+    wake_.notify_all();
+  }
+
+  // Waits up to `bound` for an end request; true when one came.
+  bool WaitForEnd(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> hold(lock_);
+    return wake_.wait_for(hold, bound, [&] { return endRequested_; });
+  }
+  bool EndRequested() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return endRequested_;
+  }
+  std::vector<int> Redraws() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return redraws_;
+  }
+
+  // The usual window: shown at once, the result timer every 20 ms, prompts answered by `prompt`, until an ending
+  // or an end request. `each` runs before every timer step and may end the window (true).
+  static int RunTimer(WindowSession& session, ScriptedWindow& window, const Prompter& prompt,
+                      const std::function<bool(WindowSession&)>& each = nullptr) {
+    session.Shown();
+    while (!window.WaitForEnd(std::chrono::milliseconds(20))) {
+      if (each && each(session)) break;
+      if (session.OnResultTimer(prompt) != WindowEnding::None) break;
+    }
+    return 0;
+  }
+
+ private:
+  WindowSession& session_;
+  Script script_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool endRequested_ = false;
+  std::vector<int> redraws_;
+};
+
+// Installs a window factory for the life of the object.
+class ScopedWindowFactory {
+ public:
+  explicit ScopedWindowFactory(ScriptedWindow::Script script);
+  ~ScopedWindowFactory();
+  ScopedWindowFactory(const ScopedWindowFactory&) = delete;
+  ScopedWindowFactory& operator=(const ScopedWindowFactory&) = delete;
+  // The window of the last session (alive until that session ends).
+  ScriptedWindow* Last() const { return last_.load(); }
+
+ private:
+  std::atomic<ScriptedWindow*> last_{nullptr};
 };
 
 // Waits on `condition` with a bound of 20 s.
