@@ -153,9 +153,10 @@ void SessionTest::ExpectEmptyResults() const {
 
 ScopedWindowFactory::ScopedWindowFactory(ScriptedWindow::Script script) {
   SetCaptureWindowFactory([this, script](WindowSession& session) {
-    auto window = std::make_unique<ScriptedWindow>(session, script);
-    last_ = window.get();
-    return window;
+    return std::make_unique<ScriptedWindow>(session, script, [this](int slot) {
+      std::lock_guard<std::mutex> hold(lock_);
+      redraws_.push_back(slot);
+    });
   });
 }
 

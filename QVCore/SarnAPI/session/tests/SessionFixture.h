@@ -121,12 +121,12 @@ class SessionTest : public ::testing::Test {
 class ScriptedWindow final : public CaptureWindow {
  public:
   using Script = std::function<int(WindowSession&, ScriptedWindow&)>;
-  ScriptedWindow(WindowSession& session, Script script) : session_(session), script_(std::move(script)) {}
+  ScriptedWindow(WindowSession& session, Script script, std::function<void(int)> onRedraw = nullptr)
+      : session_(session), script_(std::move(script)), onRedraw_(std::move(onRedraw)) {}
 
   int RunModal() override { return script_(session_, *this); }
   void Redraw(int slot) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    redraws_.push_back(slot);
+    if (onRedraw_) onRedraw_(slot);
   }
   void RequestEnd() override {
     {
@@ -145,10 +145,6 @@ class ScriptedWindow final : public CaptureWindow {
     std::lock_guard<std::mutex> hold(lock_);
     return endRequested_;
   }
-  std::vector<int> Redraws() {
-    std::lock_guard<std::mutex> hold(lock_);
-    return redraws_;
-  }
 
   // The usual window: shown at once, the result timer every 20 ms, prompts answered by `prompt`, until an ending
   // or an end request. `each` runs before every timer step and may end the window (true).
@@ -165,10 +161,10 @@ class ScriptedWindow final : public CaptureWindow {
  private:
   WindowSession& session_;
   Script script_;
+  std::function<void(int)> onRedraw_;
   std::mutex lock_;
   std::condition_variable wake_;
   bool endRequested_ = false;
-  std::vector<int> redraws_;
 };
 
 // Installs a window factory for the life of the object.
@@ -178,11 +174,15 @@ class ScopedWindowFactory {
   ~ScopedWindowFactory();
   ScopedWindowFactory(const ScopedWindowFactory&) = delete;
   ScopedWindowFactory& operator=(const ScopedWindowFactory&) = delete;
-  // The window of the last session (alive until that session ends).
-  ScriptedWindow* Last() const { return last_.load(); }
+  // Every slot the session asked its windows to redraw, in order.
+  std::vector<int> Redraws() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return redraws_;
+  }
 
  private:
-  std::atomic<ScriptedWindow*> last_{nullptr};
+  mutable std::mutex lock_;
+  std::vector<int> redraws_;
 };
 
 // Waits on `condition` with a bound of 20 s.
