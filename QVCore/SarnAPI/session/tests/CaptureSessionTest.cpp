@@ -10,6 +10,7 @@
 #include "BmpChecks.h"
 #include "SessionFixture.h"
 #include "TemplateChecks.h"
+#include "instance/CoreModule.h"
 #include "processing/GrayPng.h"
 #include "processing/ProcessingApi.h"
 #include "testkit/Openssl.h"
@@ -136,6 +137,51 @@ TEST_F(Csd200Session, UidaiBlockOfTheCaptureOpensWithOpenssl) {
   const auto digest = testkit::RunOpenssl({"dgst", "-sha256", "-binary", "-out", "pid.sha", pidFile.string()});
   ASSERT_EQ(digest.exitCode, 0);
   EXPECT_EQ(hmac, testkit::ReadBytes(testkit::ScratchFolder() / "pid.sha"));
+}
+
+TEST_F(Csd200Session, SecondSessionOnOneInstanceSealsAgain) {
+  const auto uidai = testkit::MakeRsaKeyPair("uidai");
+  NoWindow(3);
+  SetCertificateFileName(core_, uidai.certificate.c_str());
+  SetKeyFileName(core_, uidai.publicPem.c_str());
+  std::vector<char> text(200000);
+  std::vector<std::string> sealed;
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_EQ(ImageCapturingProcess(core_), 0) << service_->LogText();
+    sealed.push_back(GetDataXmlData(core_, text.data()));
+    const ByteString key = testkit::RsaDecrypt(uidai.privateKey,
+                                               testkit::Base64Decode(GetUidaiSessionKeyData(core_, text.data())));
+    const ByteString pid = testkit::AesDecrypt(key, testkit::Base64Decode(sealed.back()));
+    EXPECT_NE(std::string(pid.begin(), pid.end()).find("<Bios>"), std::string::npos);
+  }
+  EXPECT_NE(sealed[0], sealed[1]) << "the second session sealed its own capture";
+}
+
+TEST_F(Csd200Session, BestFingerModeSealsNothingUntilFormBfdEncryption) {
+  const auto core = testkit::MakeRsaKeyPair("core");
+  const fs::path folder = service::testing::FreshFolder("core");
+  fs::copy_file(core.publicPem, folder / "public.key");
+  instance::Module().state.settings.coreFolder.Assign(folder.string());
+  const auto uidai = testkit::MakeRsaKeyPair("uidai");
+  SetCertificateFileName(core_, uidai.certificate.c_str());
+  NoWindow(4);
+  SetFingerID(core_, 2);
+  ASSERT_EQ(ImageCapturingProcess(core_), 0) << service_->LogText();
+  std::vector<char> text(200000);
+  EXPECT_STREQ(GetDataXmlData(core_, text.data()), "");
+  const ByteString tpl = Template();
+  BfdRecord record{};
+  std::copy(tpl.begin(), tpl.end(), record.templates[1]);
+  record.lengths[2] = static_cast<int>(tpl.size());
+  record.nfiq[2] = GetImageQuality(core_);
+  record.attempts[2] = 1;
+  ASSERT_EQ(FormBFDEncryption(core_, record), 0);
+  const std::string data = GetDataXmlData(core_, text.data());
+  ASSERT_FALSE(data.empty());
+  const ByteString key = testkit::RsaDecrypt(core.privateKey,
+                                             testkit::Base64Decode(GetCXSessionKeyData(core_, text.data())));
+  const ByteString rbd = testkit::AesDecrypt(key, testkit::Base64Decode(data));
+  EXPECT_EQ(std::string(rbd.begin(), rbd.end()).rfind("<Rbd", 0), 0u) << std::string(rbd.begin(), rbd.end());
 }
 
 TEST_F(Csd200Session, UidaiModeWithoutCertificateReportsTheBuilder) {
