@@ -44,8 +44,7 @@ const char* GetMessageHeader(CoreHandle) { return exports::State().settings.capt
 
 void SetGeneralizationMode(CoreHandle, int mode) {
   WithState([&](state::CoreState& state) {
-    state.settings.threeCaptureMode = mode == 1;
-    state.settings.capturesExpected = mode == 1 ? kThreeCaptures : 1;
+    state.settings.SetCaptureCount(mode == 1 ? kThreeCaptures : 1);
   });
 }
 

@@ -109,6 +109,18 @@ void ExitCaptureProcess() {
   flags.sessionResult = kSessionStopped;
 }
 
+int CaptureImageOff() {
+  constexpr int kNotInvoked = 4;
+  const bool initialised = [] {
+    std::lock_guard<std::mutex> hold(instance::Module().state.lock);
+    return instance::Module().state.results.initialisationStatus == 1;
+  }();
+  if (!initialised) return 0;
+  Logger::Debug(
+      "$QVCore$ IsScannerInvoked is FALSE. So not necessery to Stop Scanner Process in CaptureImageOff Function...");
+  return kNotInvoked;
+}
+
 int WindowExist() { return platform::window::IsCaptureWindowOpen() ? 1 : 0; }
 
 std::string SavedImageName(const std::string& extension) {

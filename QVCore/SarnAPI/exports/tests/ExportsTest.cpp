@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/netinfo.h"
 #include "platform/window.h"
+#include "sealing/PartnerKeyPath.h"
 #include "session/CaptureSession.h"
 #include "testkit/Openssl.h"
 
@@ -207,6 +208,19 @@ TEST_F(Exports, CompareFingerprintsThresholdAndRefusals) {
   EXPECT_EQ(calls.calls, before);
   calls.score = 10;
   EXPECT_EQ(GeneralizeTemplate(core_, tpl.data(), 40, tpl.data(), 40, tpl.data(), 40), -901);
+}
+
+TEST_F(Exports, FeatureKeyFolderAndCaptureImageOff) {
+  const fs::path folder = testkit::ScratchFolder();
+  fs::path keyFile;
+  EXPECT_EQ(sealing::setFeatureKeyFolder(folder, keyFile), -611);
+  EXPECT_EQ(keyFile, folder / "public.key");
+  testkit::WriteScratchFile("public.key", "key");
+  EXPECT_EQ(sealing::setFeatureKeyFolder(folder, keyFile), 0);
+
+  EXPECT_EQ(session::CaptureImageOff(), 0);
+  instance::Module().state.results.initialisationStatus = 1;
+  EXPECT_EQ(session::CaptureImageOff(), 4);
 }
 
 TEST_F(Exports, SerialNumberOnlyWhenReady) {

@@ -16,6 +16,10 @@ int CaptureImage(const std::shared_ptr<instance::CScanner>& scanner);
 // Stops the running session from any thread and waits until its capture thread has ended.
 void ExitCaptureProcess();
 
+// A check that nothing calls: 4 when the scanner is initialised but no capture was invoked (the core never
+// invokes one), else 0.
+int CaptureImageOff();
+
 // 1 when a capture window is open in some process.
 int WindowExist();
 

@@ -48,6 +48,12 @@ struct CoreSettings {
   int logType = 0;
   int calibrationCount = 0;
   int maxImageToRecog = 0;
+
+  // 2..10 captures: three-capture mode with that count; any other count: one capture.
+  void SetCaptureCount(int count) {
+    threeCaptureMode = count >= 2 && count <= 10;
+    capturesExpected = threeCaptureMode ? count : 1;
+  }
 };
 
 struct CoreResults {
