@@ -98,3 +98,25 @@ TEST_F(SessionStop, BeforeTheWindowIsShown) {
 
 }  // namespace
 }  // namespace sarn::core::session::testing
+
+namespace sarn::core::session::testing {
+namespace {
+
+// While a session runs: a second one is refused at once, and a new instance or a release leaves it alone.
+TEST_F(SessionStop, RunningSessionRefusesASecondAndSurvivesInstanceChanges) {
+  StartScripted(kScriptedScanner + "capture_ms=5000\n", true);
+  IsGUIRequired(core_, 0);
+  std::future<int> session = std::async(std::launch::async, [this] { return ImageCapturingProcess(core_); });
+  ASSERT_TRUE(Eventually([&] { return Calls().Count("StartImageCaptureProcess") >= 1; }));
+  CoreHandle other = CreateCoreInstance();
+  EXPECT_EQ(ImageCapturingProcess(other), kWindowOpenElsewhere);
+  EXPECT_EQ(instance::Module().flags.captureAnswered.load(), 0) << "the running session's state was kept";
+  ReleaseCoreInstance(core_);
+  core_ = other;
+  ExitCaptureProcess(other);
+  ASSERT_EQ(session.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(session.get(), kSessionStopped);
+}
+
+}  // namespace
+}  // namespace sarn::core::session::testing
