@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QVCore.h"
+#include "Csd200Layout.h"
 #include "ServiceProcess.h"
 #include "session/SessionTimings.h"
 #include "testkit/Openssl.h"
@@ -17,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using sarn::core::session::testing::Csd200Setup;
+using sarn::core::session::testing::LayOutCsd200;
 
 fs::path SessionBenchFolder() {
   static const fs::path folder = [] {
@@ -33,17 +36,8 @@ fs::path SessionBenchFolder() {
 sarn::service::testing::ServiceProcess& Csd200Service() {
   static auto service = [] {
     SessionBenchFolder();
-    sarn::service::testing::ServiceSetup setup;
-    setup.plugins = {};
-    setup.callLog = false;
-    setup.environment = {"CG4SIM_PRESENT=present", "CG4SIM_SEED=7", "CG4SIM_FINGER_DELAY_MS=0"};
-    auto process = std::make_unique<sarn::service::testing::ServiceProcess>(setup);
-    const fs::path plugin = SARN_BENCH_PLUGIN_FILE;
-    fs::copy_file(plugin, process->PluginFolder() / plugin.filename());
-    const fs::path lib = process->Folder().parent_path() / "lib";
-    fs::create_directories(lib);
-    fs::copy_file(SARN_BENCH_DEVICE_LIBRARY, lib / fs::path(SARN_BENCH_DEVICE_LIBRARY).filename(),
-                  fs::copy_options::overwrite_existing);
+    auto process = std::make_unique<sarn::service::testing::ServiceProcess>(Csd200Setup(7, 0));
+    LayOutCsd200(*process, SARN_BENCH_PLUGIN_FILE, SARN_BENCH_DEVICE_LIBRARY);
     if (!process->Start() || !process->WaitForState(0)) std::abort();
     std::atexit([] { Csd200Service().Stop(); });
     return process;

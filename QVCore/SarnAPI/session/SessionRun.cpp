@@ -120,6 +120,8 @@ void SessionRun::RunWindow() {
     std::unique_ptr<CaptureWindow> made = MakeCaptureWindow(*this);
     std::lock_guard<std::mutex> hold(windowLock_);
     window_ = std::move(made);
+    // A stop or a failure that came before the window existed could not ask it to end.
+    if (window_ && (interrupted_ || exception_)) window_->RequestEnd();
   }
   if (window_) shown = window_->RunModal();
   if (shown == -1) {

@@ -1,5 +1,7 @@
 #include "SessionFixture.h"
 
+#include "Csd200Layout.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -71,18 +73,8 @@ void SessionTest::TearDown() {
 }
 
 void SessionTest::StartCsd200(int fingerDelayMs) {
-  service::testing::ServiceSetup setup;
-  setup.plugins = {};
-  setup.callLog = false;
-  setup.environment = {"CG4SIM_PRESENT=present", "CG4SIM_SEED=" + std::to_string(kSeed),
-                       "CG4SIM_FINGER_DELAY_MS=" + std::to_string(fingerDelayMs)};
-  service_ = std::make_unique<service::testing::ServiceProcess>(setup);
-  const fs::path plugin = SARN_TEST_PLUGIN_FILE;
-  fs::copy_file(plugin, service_->PluginFolder() / plugin.filename());
-  const fs::path lib = service_->Folder().parent_path() / "lib";
-  fs::create_directories(lib);
-  fs::copy_file(SARN_TEST_DEVICE_LIBRARY, lib / fs::path(SARN_TEST_DEVICE_LIBRARY).filename(),
-                fs::copy_options::overwrite_existing);
+  service_ = std::make_unique<service::testing::ServiceProcess>(Csd200Setup(kSeed, fingerDelayMs));
+  LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
   ASSERT_TRUE(service_->Start()) << service_->LogText();
   setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
   ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();

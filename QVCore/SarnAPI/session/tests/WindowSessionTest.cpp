@@ -1,6 +1,7 @@
 // Window-mode sessions with a scripted window (and the headless one): notices and their answers, Exit, a window
 // that cannot open.
 #include <future>
+#include <thread>
 #include <string>
 
 #include "SessionFixture.h"
@@ -149,6 +150,32 @@ TEST_F(WindowSession, ExitWhoseStopFailsLeavesTheWindowOpen) {
   });
   EXPECT_EQ(ImageCapturingProcess(core_), kStopRefused);
   EXPECT_GT(exits.load(), 1) << "the window stayed after the refused stop";
+}
+
+TEST_F(WindowSession, CaptureThreadExceptionEndsTheWindow) {
+  StartScripted(kScriptedScanner);
+  processing_.nfiq = [](int*) -> int { throw std::runtime_error("scripted"); };
+  image::ScopedProcessingCalls scoped(processing_);
+  UseTimerWindow({});
+  EXPECT_EQ(ImageCapturingProcess(core_), kSessionException);
+  EXPECT_TRUE(Prompts().empty());
+  ExpectEmptyResults();
+}
+
+TEST_F(WindowSession, StopBeforeTheWindowExistsStillEndsIt) {
+  StartScripted(kScriptedScanner + "capture_ms=5000\n");
+  std::thread stopper;
+  // The window is made only once the stop call has been through all its steps.
+  SetCaptureWindowFactory([&](session::WindowSession& s) -> std::unique_ptr<CaptureWindow> {
+    stopper = std::thread([&] { ExitCaptureProcess(core_); });
+    EXPECT_TRUE(Eventually([] { return instance::Module().flags.sessionResult.load() == kSessionStopped; }));
+    return std::make_unique<ScriptedWindow>(s, [](session::WindowSession& ws, ScriptedWindow& window) {
+      return ScriptedWindow::RunTimer(ws, window, nullptr);
+    });
+  });
+  EXPECT_EQ(ImageCapturingProcess(core_), kSessionStopped);
+  SetCaptureWindowFactory(nullptr);
+  stopper.join();
 }
 
 TEST_F(WindowSession, WindowThatCannotOpen) {
