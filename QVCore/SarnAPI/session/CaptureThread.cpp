@@ -324,6 +324,7 @@ void SessionRun::ClearCaptureResults() {
   module_.state.results.ClearCapture();
   scanner_->templateBuffer.Reset();
   scanner_->image.Release();
+  scanner_->fields.imageQuality = 0;
 }
 
 bool SessionRun::Fail(Outcome outcome) {

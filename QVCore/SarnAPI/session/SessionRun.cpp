@@ -148,7 +148,11 @@ void SessionRun::CleanUp() {
   module_.slots.ClearSlots();
   module_.slots.DeleteSlots();
   scanner_->image.Release();
-  if (stopAccepted_ || failure_ != 0 || exception_) module_.state.results.ClearCapture();
+  if (stopAccepted_ || stopRefused_ || failure_ != 0 || exception_) {
+    module_.state.results.ClearCapture();
+    scanner_->templateBuffer.Reset();
+    scanner_->fields.imageQuality = 0;
+  }
   module_.flags.needToStopProcess.store(0);
 }
 

@@ -141,6 +141,7 @@ void SessionTest::ExpectEmptyResults() const {
   EXPECT_EQ(GetImageDataHeight(core_, nullptr), 0);
   EXPECT_EQ(GetBMPImageDataSize(core_, nullptr), 0);
   EXPECT_EQ(GetISOImageDataSize(core_, nullptr), 0);
+  EXPECT_EQ(GetImageQuality(core_), 0);
 }
 
 ScopedWindowFactory::ScopedWindowFactory(ScriptedWindow::Script script) {

@@ -149,6 +149,7 @@ TEST_F(WindowSession, ExitWhoseStopFailsLeavesTheWindowOpen) {
     return false;
   });
   EXPECT_EQ(ImageCapturingProcess(core_), kStopRefused);
+  ExpectEmptyResults();
   EXPECT_GT(exits.load(), 1) << "the window stayed after the refused stop";
 }
 
