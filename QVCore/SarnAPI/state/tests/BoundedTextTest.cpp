@@ -62,3 +62,33 @@ TEST(CoreState, WidthsOfTheExportSurface) {
 
 }  // namespace
 }  // namespace sarn::core::state
+
+#include "state/CoreState.h"
+#include "state/TextConversion.h"
+
+namespace sarn::core::state {
+namespace {
+
+TEST(TextConversion, KeepsTheLowByteOfEachCharacter) {
+  EXPECT_EQ(NarrowText(u"SN-77"), "SN-77");
+  EXPECT_EQ(NarrowText(std::u16string{0x0141, 0x00E9, 0x2041}), std::string("\x41\xE9\x41", 3));
+  EXPECT_EQ(NarrowText(u""), "");
+}
+
+TEST(CaptureCount, TwoToTenAreThreeCaptureModeOthersOneCapture) {
+  CoreSettings settings;
+  struct Case {
+    int count;
+    bool three;
+    int expected;
+  };
+  for (const Case& c : {Case{3, true, 3}, Case{2, true, 2}, Case{10, true, 10}, Case{11, false, 1}, Case{1, false, 1},
+                        Case{0, false, 1}, Case{-3, false, 1}}) {
+    settings.SetCaptureCount(c.count);
+    EXPECT_EQ(settings.threeCaptureMode, c.three) << c.count;
+    EXPECT_EQ(settings.capturesExpected, c.expected) << c.count;
+  }
+}
+
+}  // namespace
+}  // namespace sarn::core::state

@@ -1,2 +1,0 @@
-// The core library's exported functions are added here as they are written.
-namespace sarn::core {}
