@@ -1,7 +1,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/window.h"
+#include "Internal.h"
 
 namespace sarn::platform::window {
 namespace {
@@ -68,7 +68,9 @@ void SetBoxLogSink(BoxLogSink sink) {
   Sink() = std::move(sink);
 }
 
-BoxAnswer ShowMessageBox(const BoxRequest& request) {
+namespace internal {
+
+BoxAnswer AnswerWithoutDisplay(const BoxRequest& request) {
   ScopedBoxRecorder* recorder;
   {
     std::lock_guard guard(BoxLock());
@@ -76,6 +78,24 @@ BoxAnswer ShowMessageBox(const BoxRequest& request) {
   }
   if (recorder) return recorder->Record(request);
   return ShowHeadless(request);
+}
+
+}  // namespace internal
+
+BoxAnswer ShowMessageBox(const BoxRequest& request) {
+  bool recording;
+  {
+    std::lock_guard guard(BoxLock());
+    recording = CurrentRecorder() != nullptr;
+  }
+  if (!recording && internal::DisplayNamed()) {
+    // A box without an owner has a connection of its own for its life.
+    if (auto backend = MakeXlibBackend()) {
+      ModalLoop loop(*backend);
+      return RunMessageBox(loop, nullptr, request).value_or(DefaultAnswer(request.buttons));
+    }
+  }
+  return internal::AnswerWithoutDisplay(request);
 }
 
 struct ScopedBoxRecorder::State {

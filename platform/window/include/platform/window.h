@@ -296,6 +296,9 @@ class Surface {
   void SetEnabled(bool enabled) { enabled_ = enabled; }
   bool Enabled() const { return enabled_; }
 
+  // Where it was placed on the screen.
+  Rect Placement() const { return placement_; }
+
   // For backends: hand on what the person did.
   void DeliverPress(Point at);
   void DeliverCloseRequest();
@@ -303,10 +306,13 @@ class Surface {
   void DeliverConnectionLost();
 
  protected:
-  explicit Surface(Size size) : canvas_(size.width, size.height) {}
+  explicit Surface(const SurfaceSpec& spec)
+      : canvas_(spec.size.width, spec.size.height),
+        placement_{spec.position.x, spec.position.y, spec.size.width, spec.size.height} {}
 
  private:
   Canvas canvas_;
+  Rect placement_;
   SurfaceEvents events_;
   bool enabled_ = true;
 };
@@ -357,8 +363,10 @@ class ModalLoop {
   // Runs until Quit; runs nest (a box inside a window), and Quit ends the innermost one.
   int Run();
   void Quit(int code);
-  // Runs until `done` holds (checked after every wake).
+  // Runs until `done` holds (checked after every wake) or a run it is nested in was quit.
   void RunUntil(const std::function<bool()>& done);
+  // True once Quit ended the innermost Run (until it returns).
+  bool Quitting() const;
 
   // Ends every box open in this loop now, their answers dropped.
   void DismissBoxes() { ++dismissals_; }
@@ -408,9 +416,9 @@ void PaintMessageBox(Canvas& canvas, const BoxLayout& layout, BoxIcon icon);
 // only by its buttons.
 std::optional<BoxAnswer> AnswerForKey(BoxButtons buttons, Key key);
 
-// Shows a box inside `loop`, above `owner` (none: centred on the screen), and waits for its answer; timers keep
-// running and the owner takes no input meanwhile. nullopt when the loop's boxes were dismissed, or the box could
-// not be shown (then it was answered as a headless box would be... see the backend).
+// Shows a box inside `loop`, centred over `owner` (none: on the screen), and waits for its answer; timers keep
+// running and the owner takes no input meanwhile. A box the backend cannot show is answered as without a display.
+// nullopt when the loop's boxes were dismissed or its run was quit while the box was open.
 std::optional<BoxAnswer> RunMessageBox(ModalLoop& loop, Surface* owner, const BoxRequest& request);
 
 // ---- backends ----------------------------------------------------------------------------------------------------
@@ -446,6 +454,8 @@ class ScriptedBackend : public Backend {
   void AnswerBoxes(std::deque<UnshownBoxAnswer> answers);
   // Fake time does not pass `horizon` (default 60 s); a loop then waiting 20 s of real time for a post aborts.
   void SetHorizon(Milliseconds horizon) { horizon_ = horizon; }
+  // Time passes while the loop thread is busy (a handler that blocks), without a turn of the loop.
+  void Stall(Milliseconds by) { elapsed_ += by; }
 
   Milliseconds Elapsed() const { return elapsed_; }
   struct ShownBox {
@@ -464,13 +474,12 @@ class ScriptedBackend : public Backend {
   std::optional<UnshownBoxAnswer> AnswerUnshown(const BoxRequest& request) override;
 
  private:
-  class MemorySurface;
   struct Step {
     Milliseconds when;
     std::function<void()> run;
   };
   void AddStep(Milliseconds when, std::function<void()> run);
-  void Forget(MemorySurface* surface);
+  void RunDueSteps();
 
   Size screen_;
   Milliseconds elapsed_{0};
@@ -478,10 +487,14 @@ class ScriptedBackend : public Backend {
   std::vector<Step> steps_;  // by time, then in the order given
   std::deque<UnshownBoxAnswer> answers_;
   std::vector<ShownBox> boxes_;
-  std::vector<MemorySurface*> surfaces_;
+  std::shared_ptr<std::vector<Surface*>> surfaces_;  // shared with the surfaces, which leave it when destroyed
 };
 
 // ---- test support ----------------------------------------------------------------------------------------------
+
+namespace internal {
+BoxAnswer AnswerWithoutDisplay(const BoxRequest& request);
+}
 
 // While alive, every box of the process is recorded here instead of being shown: it answers from `answers` in order
 // (the default answer once they run out). Nested recorders: the newest one takes the boxes.
@@ -500,7 +513,7 @@ class ScopedBoxRecorder {
   std::vector<Shown> Boxes() const;
 
  private:
-  friend BoxAnswer ShowMessageBox(const BoxRequest& request);
+  friend BoxAnswer internal::AnswerWithoutDisplay(const BoxRequest& request);
   BoxAnswer Record(const BoxRequest& request);
 
   struct State;
