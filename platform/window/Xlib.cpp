@@ -20,6 +20,53 @@ namespace {
 
 class XlibBackend;
 
+// Xlib's I/O error handler is one for the process, and its default ends the process before a display's own exit
+// handler is asked. Ours returns for the connections of this layer, so that their exit handler ends only what
+// they show, and leaves every other connection of the host to the handler that was there before.
+std::mutex& OwnDisplaysLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<Display*>& OwnDisplays() {
+  static std::vector<Display*> displays;
+  return displays;
+}
+XIOErrorHandler& PreviousIoErrorHandler() {
+  static XIOErrorHandler previous = nullptr;
+  return previous;
+}
+
+int OnIoError(Display* display) {
+  bool ours;
+  XIOErrorHandler previous;
+  {
+    std::lock_guard guard(OwnDisplaysLock());
+    const auto& displays = OwnDisplays();
+    ours = std::find(displays.begin(), displays.end(), display) != displays.end();
+    previous = PreviousIoErrorHandler();
+  }
+  if (ours || !previous) return 0;
+  return previous(display);
+}
+
+void StartUsingXlib() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    PreviousIoErrorHandler() = XSetIOErrorHandler(&OnIoError);
+  });
+}
+
+void AdoptDisplay(Display* display) {
+  std::lock_guard guard(OwnDisplaysLock());
+  OwnDisplays().push_back(display);
+}
+
+void ReleaseDisplay(Display* display) {
+  std::lock_guard guard(OwnDisplaysLock());
+  std::erase(OwnDisplays(), display);
+}
+
 // One top-level X window showing a canvas.
 class XlibSurface : public Surface {
  public:
@@ -91,12 +138,14 @@ XlibBackend::XlibBackend(Display* display, const XVisualInfo& visual)
       netWmWindowType_(XInternAtom(display, "_NET_WM_WINDOW_TYPE", False)),
       netWmWindowTypeDialog_(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False)) {
   // A lost connection ends what this backend shows instead of the process.
+  AdoptDisplay(display_);
   XSetIOErrorExitHandler(display_, &XlibBackend::OnConnectionLost, this);
 }
 
 XlibBackend::~XlibBackend() {
   if (!lost_) XFreeColormap(display_, colormap_);
   XCloseDisplay(display_);
+  ReleaseDisplay(display_);
 }
 
 void XlibBackend::SetWindowProperties(::Window window, const SurfaceSpec& spec) {
@@ -270,8 +319,7 @@ void XlibSurface::Put(const Rect& wanted) {
 }  // namespace
 
 std::unique_ptr<Backend> MakeXlibBackend(const char* displayName) {
-  static std::once_flag threads;
-  std::call_once(threads, [] { XInitThreads(); });
+  StartUsingXlib();
   Display* display = XOpenDisplay(displayName);
   if (!display) {
     LogDebug("The display cannot be opened");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -128,6 +129,8 @@ struct MalformedCase {
   const char* name;
   std::function<void(std::vector<std::uint8_t>&)> spoil;
 };
+
+void PrintTo(const MalformedCase& c, std::ostream* out) { *out << c.name; }
 
 class MalformedBmp : public ::testing::TestWithParam<MalformedCase> {};
 

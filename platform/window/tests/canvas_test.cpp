@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ struct StretchCase {
   // The source pixel value expected at a few destination points (canvas coordinates).
   std::vector<std::pair<window::Point, std::uint8_t>> expected;
 };
+
+void PrintTo(const StretchCase& c, std::ostream* out) { *out << c.name; }
 
 class Stretch : public ::testing::TestWithParam<StretchCase> {};
 
