@@ -106,7 +106,7 @@ constexpr std::uint8_t kGlyphArt[95][kArtRows] = {
     {0x00, 0x00, 0x08, 0x15, 0x02, 0x00, 0x00, 0x00, 0x00},  // ~
 };
 
-// Where the art sits in its cell: one blank column on the left, two blank rows on top.
+// Where the art sits in its cell: one blank column on the left (the gap between characters), two blank rows on top.
 constexpr int kArtTop = 2;
 constexpr int kArtLeftShift = kCellWidth - 1 - 5;
 

@@ -148,7 +148,7 @@ struct Picture {
 
 // The built-in fixed-cell font covers printable ASCII (0x20..0x7E). A text is UTF-8; every code point outside
 // printable ASCII, and every byte that is not valid UTF-8, shows as one "?".
-inline constexpr int kCellWidth = 7;
+inline constexpr int kCellWidth = 6;
 inline constexpr int kCellHeight = 13;
 
 // The text as it is drawn: printable ASCII, one character a code point.
