@@ -98,6 +98,7 @@ class XlibBackend : public Backend {
   std::optional<UnshownBoxAnswer> AnswerUnshown(const BoxRequest&) override { return std::nullopt; }
 
   Display* Connection() const { return lost_ ? nullptr : display_; }
+  Display* Raw() const { return display_; }
   const XVisualInfo& Visual() const { return visual_; }
   void Forget(XlibSurface* surface) { std::erase(surfaces_, surface); }
 
@@ -275,6 +276,8 @@ XlibSurface::~XlibSurface() {
     XFreeGC(display, gc_);
     XDestroyWindow(display, window_);
     XFlush(display);
+  } else {
+    XFreeGC(backend_.Raw(), gc_);  // the connection is gone, but the GC's memory is ours
   }
 }
 
