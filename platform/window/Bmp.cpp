@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <fstream>
-#include <mutex>
 
 #include "platform/window.h"
 
@@ -195,33 +194,6 @@ const Picture* PictureCache::Get(const std::filesystem::path& path) {
   auto found = pictures_.find(path);
   if (found == pictures_.end()) found = pictures_.emplace(path, LoadBmpFile(path)).first;
   return found->second ? &*found->second : nullptr;
-}
-
-namespace {
-
-std::mutex& DebugSinkLock() {
-  static std::mutex lock;
-  return lock;
-}
-BoxLogSink& DebugSink() {
-  static BoxLogSink sink;
-  return sink;
-}
-
-}  // namespace
-
-void SetDebugLogSink(BoxLogSink sink) {
-  std::lock_guard guard(DebugSinkLock());
-  DebugSink() = std::move(sink);
-}
-
-void LogDebug(std::string_view line) {
-  BoxLogSink sink;
-  {
-    std::lock_guard guard(DebugSinkLock());
-    sink = DebugSink();
-  }
-  if (sink) sink(line);
 }
 
 }  // namespace sarn::platform::window

@@ -17,6 +17,16 @@ BoxLogSink& Sink() {
   return sink;
 }
 
+BoxLogSink& DebugSink() {
+  static BoxLogSink sink;
+  return sink;
+}
+
+BoxLogSink CopyOf(const BoxLogSink& sink) {
+  std::lock_guard guard(BoxLock());
+  return sink;
+}
+
 ScopedBoxRecorder*& CurrentRecorder() {
   static ScopedBoxRecorder* recorder = nullptr;
   return recorder;
@@ -24,11 +34,7 @@ ScopedBoxRecorder*& CurrentRecorder() {
 
 BoxAnswer ShowHeadless(const BoxRequest& request) {
   const BoxAnswer answer = DefaultAnswer(request.buttons);
-  BoxLogSink sink;
-  {
-    std::lock_guard guard(BoxLock());
-    sink = Sink();
-  }
+  const BoxLogSink sink = CopyOf(Sink());
   if (sink) {
     std::string line = "Message box \"";
     line.append(request.caption).append("\" (").append(IconName(request.icon)).append("): \"");
@@ -66,6 +72,15 @@ std::string_view IconName(BoxIcon icon) {
 void SetBoxLogSink(BoxLogSink sink) {
   std::lock_guard guard(BoxLock());
   Sink() = std::move(sink);
+}
+
+void SetDebugLogSink(BoxLogSink sink) {
+  std::lock_guard guard(BoxLock());
+  DebugSink() = std::move(sink);
+}
+
+void LogDebug(std::string_view line) {
+  if (const BoxLogSink sink = CopyOf(DebugSink())) sink(line);
 }
 
 namespace internal {

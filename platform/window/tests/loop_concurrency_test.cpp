@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/testing/Signal.h"
 #include "platform/window.h"
 
 namespace window = sarn::platform::window;
@@ -15,24 +14,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-// A flag one thread raises and another waits for, with a bound.
-class Signal {
- public:
-  void Raise() {
-    std::lock_guard guard(lock_);
-    raised_ = true;
-    changed_.notify_all();
-  }
-  bool WaitFor(milliseconds bound) {
-    std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, bound, [&] { return raised_; });
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool raised_ = false;
-};
+using sarn::platform::testing::Signal;
 
 TEST(ModalLoopThreads, PostFromAnotherThreadWakesTheLoopWithoutATimerTick) {
   ScriptedBackend backend;

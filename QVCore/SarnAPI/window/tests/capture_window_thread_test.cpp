@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "FakeSession.h"
+#include "platform/testing/Signal.h"
 #include "window/CaptureWindow.h"
 
 namespace pw = sarn::platform::window;
@@ -14,23 +13,7 @@ using std::chrono::milliseconds;
 
 namespace {
 
-class Signal {
- public:
-  void Raise() {
-    std::lock_guard guard(lock_);
-    raised_ = true;
-    changed_.notify_all();
-  }
-  bool WaitFor(milliseconds bound) {
-    std::unique_lock guard(lock_);
-    return changed_.wait_for(guard, bound, [&] { return raised_; });
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool raised_ = false;
-};
+using sarn::platform::testing::Signal;
 
 constexpr milliseconds kBound{10000};
 
