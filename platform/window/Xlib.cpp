@@ -306,11 +306,21 @@ void XlibSurface::Put(const Rect& wanted) {
     XDestroyImage(image);
     return;
   }
+  // 32-bit pixels in the machine's byte order (the usual case) are written directly, others through XPutPixel.
+  const bool direct = image->bits_per_pixel == 32 && image->byte_order == (std::endian::native == std::endian::little
+                                                                               ? LSBFirst
+                                                                               : MSBFirst);
   for (int y = 0; y < area.height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(image->data + static_cast<std::size_t>(y) * image->bytes_per_line);
     for (int x = 0; x < area.width; ++x) {
       const Rgb c = canvas.At(area.x + x, area.y + y);
-      XPutPixel(image, x, y,
-                ToMask(c.r, visual.red_mask) | ToMask(c.g, visual.green_mask) | ToMask(c.b, visual.blue_mask));
+      const unsigned long pixel =
+          ToMask(c.r, visual.red_mask) | ToMask(c.g, visual.green_mask) | ToMask(c.b, visual.blue_mask);
+      if (direct) {
+        row[x] = static_cast<std::uint32_t>(pixel);
+      } else {
+        XPutPixel(image, x, y, pixel);
+      }
     }
   }
   XPutImage(display, window_, gc_, image, 0, 0, area.x, area.y,
