@@ -93,6 +93,17 @@ void ScriptedBackend::CloseRequestAt(Milliseconds when) {
   });
 }
 
+void ScriptedBackend::LoseConnectionAt(Milliseconds when) {
+  AddStep(when, [this] {
+    const auto surfaces = *surfaces_;
+    for (auto* surface : surfaces) {
+      if (std::find(surfaces_->begin(), surfaces_->end(), surface) != surfaces_->end()) {
+        surface->DeliverConnectionLost();
+      }
+    }
+  });
+}
+
 void ScriptedBackend::At(Milliseconds when, std::function<void()> action) { AddStep(when, std::move(action)); }
 
 void ScriptedBackend::AnswerBoxes(std::deque<UnshownBoxAnswer> answers) { answers_ = std::move(answers); }

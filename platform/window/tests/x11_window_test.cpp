@@ -246,4 +246,20 @@ TEST_F(X11, LostConnectionEndsTheWindowNotTheProcess) {
   backend.reset();
 }
 
+TEST_F(X11, LoneBoxTakesItsDefaultWhenTheDisplayGoesAway) {
+  auto server = x11test::PrivateXvfb::Start();
+  ASSERT_TRUE(server);
+  auto probe = x11test::TestDisplay::Open(server->Name());
+  ASSERT_TRUE(probe);
+  sarn::platform::testing::ScopedEnvironment display("DISPLAY", server->Name());
+  auto answer = std::async(std::launch::async, [] {
+    return window::ShowMessageBox({"Lost box", "Exit?", BoxButtons::YesNo, BoxIcon::Question});
+  });
+  ASSERT_TRUE(probe->FindWindow("Lost box", kBound));
+  probe.reset();
+  server->Stop();
+  ASSERT_EQ(answer.wait_for(kBound), std::future_status::ready);
+  EXPECT_EQ(answer.get(), BoxAnswer::Yes);
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ class CaptureWindowTest : public ::testing::Test {
     for (auto when : closes) backend->CloseRequestAt(when);
     backend->AnswerBoxes(answers);
     backend->SetHorizon(horizon);
+    if (scriptSteps) scriptSteps();
     window = std::make_unique<CaptureWindow>(session, std::move(owned), system);
     return window->RunModal();
   }
@@ -48,6 +49,7 @@ class CaptureWindowTest : public ::testing::Test {
   std::vector<milliseconds> closes;
   std::deque<pw::UnshownBoxAnswer> answers;
   milliseconds horizon{20000};
+  std::function<void()> scriptSteps;  // more of the backend's script, once it exists
   pw::ScriptedBackend* backend = nullptr;
   std::unique_ptr<CaptureWindow> window;
 };
@@ -384,6 +386,14 @@ TEST_F(CaptureWindowTest, WindowManagerCloseRunsTheExitFlowWithItsConfirmation) 
   EXPECT_EQ(backend->Boxes().size(), 2u);
   EXPECT_EQ(session.calls, (std::vector<std::string>{"exit"}));
   EXPECT_EQ(backend->Elapsed(), milliseconds{400});
+}
+
+TEST_F(CaptureWindowTest, LostDisplayRunsTheExitFlowWithoutConfirmation) {
+  scriptSteps = [&] { backend->LoseConnectionAt(milliseconds{300}); };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(backend->Boxes().empty());
+  EXPECT_EQ(session.calls, (std::vector<std::string>{"exit"}));
+  EXPECT_EQ(backend->Elapsed(), milliseconds{300});
 }
 
 TEST_F(CaptureWindowTest, ClicksAndClosesBehindAPromptAreIgnored) {

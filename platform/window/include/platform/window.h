@@ -449,6 +449,8 @@ class ScriptedBackend : public Backend {
   // Steps in fake time from the start; presses and close requests go to the first surface still open.
   void PressAt(Milliseconds when, Point where);
   void CloseRequestAt(Milliseconds when);
+  // The display goes away: every open surface hears it.
+  void LoseConnectionAt(Milliseconds when);
   void At(Milliseconds when, std::function<void()> action);
   // Answers of the boxes in order (the default at once once they run out).
   void AnswerBoxes(std::deque<UnshownBoxAnswer> answers);
