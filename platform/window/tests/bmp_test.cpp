@@ -173,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
         }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Bmp, AnyHeaderByteChangedDecodesWithinTheDataOrNotAtAll) {
+  // Every byte of the headers and of the colour table's start set to a few telling values: each result either
+  // refuses or gives a picture whose rows all came from inside the data (ASan watches the reads).
+  const auto valid = SmallBmp8();
+  for (std::size_t at = 0; at < 60; ++at) {
+    for (const std::uint8_t value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+      auto bmp = valid;
+      bmp[at] = value;
+      const auto picture = window::DecodeBmp(bmp);
+      if (!picture) continue;
+      EXPECT_GE(picture->width, 1);
+      EXPECT_LE(static_cast<std::size_t>(picture->width) * picture->height, bmp.size()) << at;
+      EXPECT_EQ(picture->rgb.size(), static_cast<std::size_t>(picture->width) * picture->height * 3);
+    }
+  }
+}
+
 TEST(Bmp, LargestAcceptedSidesAndTheSizeLimit) {
   // 4096 x 1 loads; a file over 64 MiB does not, whatever it holds.
   std::vector<std::uint8_t> wide(4096, 7);

@@ -9,6 +9,7 @@
 #include "platform/testing/ScopedEnvironment.h"
 #include "platform/window.h"
 #include "FakeSession.h"
+#include "WindowArt.h"
 #include "window/CaptureWindow.h"
 
 namespace pw = sarn::platform::window;
@@ -205,6 +206,41 @@ TEST_F(CaptureWindowTest, KindWithoutFolderDrawsOnlyTheStatusLineAndExit) {
     window->RequestEnd();
   });
   Run(true);
+}
+
+TEST_F(CaptureWindowTest, KitPicturesFillTheirAreasWithTheSwipeInstruction) {
+  system = sarn::platform::testing::FreshFolder("art");
+  for (const auto& file : sarn::tools::window_art::DrawKindFolder("ZRN-Images-Ryx")) {
+    WriteFile(system / file.path, file.bytes);
+  }
+  session.look.scannerKind = 1;
+  session.slots[0] = SlotImage{};
+  At(420, [&] {
+    // Frame 5 exactly as its file holds it.
+    const auto frame = pw::DecodeBmp(sarn::tools::window_art::DrawKindFolder("ZRN-Images-Ryx")[2 + 4].bytes);
+    ASSERT_TRUE(frame);
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 150; ++x) differing += Canvas().At(400 + x, 30 + y) != frame->At(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+    // The swipe scanner's instruction over the background, as drawn on a copy of that background.
+    const auto background = pw::LoadBmpFile(system / "ZRN-Images-Ryx" / "bg-s.bmp");
+    ASSERT_TRUE(background);
+    pw::Canvas expected(600, 300);
+    pw::Painter paint(expected);
+    paint.Draw(*background, {0, 0});
+    const std::string instruction = "Swipe Your Finger Downwards at Constant Speed";
+    paint.Text({40, 135}, instruction, kText);
+    const pw::Rect line{40, 135, pw::TextWidth(instruction), pw::kCellHeight};
+    int wrong = 0;
+    for (int y = line.y; y < line.y + line.height; ++y) {
+      for (int x = line.x; x < line.x + line.width; ++x) wrong += Canvas().At(x, y) != expected.At(x, y);
+    }
+    EXPECT_EQ(wrong, 0);
+    window->RequestEnd();
+  });
+  Run();
 }
 
 // ---- the result timer ----
