@@ -365,7 +365,7 @@ class ModalLoop {
   void Quit(int code);
   // Runs until `done` holds (checked after every wake) or a run it is nested in was quit.
   void RunUntil(const std::function<bool()>& done);
-  // True once Quit ended the innermost Run (until it returns).
+  // True from a Quit until the Run it ended returns.
   bool Quitting() const;
 
   // Ends every box open in this loop now, their answers dropped.
