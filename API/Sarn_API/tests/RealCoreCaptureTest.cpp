@@ -1,0 +1,139 @@
+// Captures through the public API on the real core library, a real SarnSvc with the CSD200 plug-in and the
+// simulated scanner, with the demo keys beside the library; sealed blocks are opened by openssl with the demo
+// private keys. Skipped while the core has no capture session.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ApiHarness.h"
+#include "ServiceProcess.h"
+#include "processing/TemplateComparison.h"
+#include "testkit/Openssl.h"
+
+namespace sarn::api::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using service::testing::ServiceProcess;
+using service::testing::ServiceSetup;
+
+bool CoreCaptures() {
+  void* core = dlopen(SARN_TEST_REAL_CORE, RTLD_NOW | RTLD_LOCAL);
+  const bool captures = core != nullptr && dlsym(core, "ImageCapturingProcess") != nullptr;
+  if (core != nullptr) dlclose(core);
+  return captures;
+}
+
+std::vector<std::uint8_t> Decoded(const char* text) {
+  std::vector<std::uint8_t> bytes;
+  processing::Base64Decode(text == nullptr ? "" : text, bytes);
+  return bytes;
+}
+
+bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start) {
+  return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
+}
+
+class RealCoreCaptureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!CoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
+  }
+  void StartService(const std::vector<std::string>& environment) {
+    ServiceSetup setup;
+    setup.plugins = {};
+    setup.callLog = false;
+    setup.environment = environment;
+    service_ = std::make_unique<ServiceProcess>(setup);
+    const fs::path plugin = SARN_TEST_PLUGIN_FILE;
+    fs::copy_file(plugin, service_->PluginFolder() / plugin.filename());
+    const fs::path lib = service_->Folder().parent_path() / "lib";
+    fs::create_directories(lib);
+    fs::copy_file(SARN_TEST_DEVICE_LIBRARY, lib / fs::path(SARN_TEST_DEVICE_LIBRARY).filename(),
+                  fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(service_->Start()) << service_->LogText();
+    setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
+    api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
+    api_->IsGUIRequired(0);
+  }
+  void TearDown() override {
+    if (service_ && service_->Running()) {
+      EXPECT_EQ(service_->Stop(), 0);
+    }
+  }
+
+  static fs::path DemoKey(const char* name) { return fs::path(SARN_TEST_DEMO_KEY_DIR) / name; }
+
+  std::unique_ptr<ServiceProcess> service_;
+  std::unique_ptr<ApiLibrary> api_;
+};
+
+TEST_F(RealCoreCaptureTest, FeatureAndAccrualCaptures) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=100"}));
+  ASSERT_EQ(api_->IsScannerConnected(), 0);
+  api_->GetFeature("e2e", 2);
+  ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+  EXPECT_TRUE(StartsWith(Decoded(api_->Feature()), "FMR"));
+  EXPECT_GE(api_->NFIQValue(), 1);
+  EXPECT_LE(api_->NFIQValue(), 5);
+  EXPECT_STREQ(api_->SerialNumber(), "CSD200-SIM-0001");
+
+  const fs::path images = fs::path(std::getenv("SARN_TEST_DIR")) / "images";
+  fs::create_directories(images);
+  api_->SaveImage(2);
+  api_->LocalFilePath(images.c_str());
+  api_->GetFeatureAccrual("e2e", 2);
+  ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+  EXPECT_TRUE(StartsWith(Decoded(api_->StringImage()), "FIR"));
+  EXPECT_TRUE(fs::exists(api_->SavedImagePath())) << api_->SavedImagePath();
+}
+
+TEST_F(RealCoreCaptureTest, UidaiAndNpciBlocksOpenWithTheDemoKeys) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=100"}));
+  api_->GetFeatureUIDAIData(2);
+  ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+  const auto sessionKey =
+      testkit::RsaDecrypt(DemoKey("uidai_auth_stage.key"), testkit::Base64Decode(api_->UIDAIEncSessionKey()));
+  ASSERT_EQ(sessionKey.size(), 32u);
+  EXPECT_EQ(testkit::RsaDecrypt(DemoKey("partner.key"), testkit::Base64Decode(api_->CXSessionKey())), sessionKey);
+  const auto pid = testkit::AesDecrypt(sessionKey, testkit::Base64Decode(api_->DataXML()));
+  EXPECT_TRUE(StartsWith(pid, "<Pid"));
+  EXPECT_STRNE(api_->HmacXML(), "");
+  EXPECT_STRNE(api_->UIDAICertExpiryDate(), "");
+
+  api_->GetFeatureNPCIData(2);
+  ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+  EXPECT_STRNE(api_->DE63Data(), "");
+  EXPECT_STRNE(api_->DE127PartialData(), "");
+  EXPECT_EQ(testkit::RsaDecrypt(DemoKey("partner.key"), testkit::Base64Decode(api_->CXSessionKey())).size(), 32u);
+}
+
+TEST_F(RealCoreCaptureTest, AbsentScannerIsReported) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=absent"}));
+  EXPECT_EQ(api_->IsScannerConnected(), -851);
+  api_->GetFeature("e2e", 2);
+  EXPECT_EQ(api_->ErrorCode(), -851);
+}
+
+TEST_F(RealCoreCaptureTest, StopEndsACaptureWaitingForAFinger) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=-1"}));
+  auto capture = std::async(std::launch::async, [this] { api_->GetFeature("e2e", 2); });
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  // The stop is sticky for the capture call it finds, whichever phase that call is in.
+  while (capture.wait_for(50ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline) {
+    api_->StopCapture();
+  }
+  ASSERT_EQ(capture.wait_for(0s), std::future_status::ready);
+  EXPECT_EQ(api_->ErrorCode(), -907);
+}
+
+}  // namespace
+}  // namespace sarn::api::testing
