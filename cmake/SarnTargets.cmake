@@ -98,6 +98,7 @@ endfunction()
 
 # A GoogleTest program; each of its cases becomes one CTest test that runs in private temporary, system and
 # runtime folders (see test-env.sh). LABELS concurrency marks the programs that also run under ThreadSanitizer;
+# LABELS x11 those that get the test display (scripts/with-xvfb);
 # DEPENDS names the programs and libraries the tests start or load, so sanitizer trees build them too.
 function(sarn_add_gtest name)
   if(NOT SARN_BUILD_TESTS)
@@ -119,11 +120,21 @@ function(sarn_add_gtest name)
   elseif(_label_count EQUAL 0)
     set(ARG_LABELS unit)
   endif()
+  # Tests labelled x11 are the only ones the launcher hands the test display to; they must not run under
+  # ThreadSanitizer's label.
+  if("x11" IN_LIST ARG_LABELS)
+    list(APPEND ARG_ENVIRONMENT SARN_X11_TEST=1)
+  endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${SARN_TEST_LAUNCHER};${ARG_ENVIRONMENT}")
+  # Tests on the one test display take turns: a click or a window of one must not land on another's.
+  set(_lock "")
+  if("x11" IN_LIST ARG_LABELS)
+    set(_lock RESOURCE_LOCK sarn_test_display)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${ARG_LABELS} TIMEOUT ${ARG_TIMEOUT})
+    PROPERTIES LABELS ${ARG_LABELS} TIMEOUT ${ARG_TIMEOUT} ${_lock})
   add_dependencies(sarn_all_tests ${name})
   if("concurrency" IN_LIST ARG_LABELS)
     add_dependencies(sarn_concurrency_tests ${name})

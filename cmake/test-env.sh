@@ -21,6 +21,14 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
+# No test opens a window on the user's desktop. Only tests labelled x11 (SARN_X11_TEST=1) get the test display
+# that scripts/with-xvfb started, as SARN_TEST_DISPLAY.
+unset DISPLAY SARN_TEST_DISPLAY
+if [ "${SARN_X11_TEST:-0}" = 1 ] && [ -n "${SARN_XVFB_DISPLAY:-}" ]; then
+  SARN_TEST_DISPLAY=$SARN_XVFB_DISPLAY
+  export SARN_TEST_DISPLAY
+fi
+unset SARN_XVFB_DISPLAY SARN_X11_TEST
 "$@"
 rc=$?
 rm -rf "$base"

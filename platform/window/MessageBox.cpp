@@ -1,7 +1,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/window.h"
+#include "Internal.h"
 
 namespace sarn::platform::window {
 namespace {
@@ -17,6 +17,16 @@ BoxLogSink& Sink() {
   return sink;
 }
 
+BoxLogSink& DebugSink() {
+  static BoxLogSink sink;
+  return sink;
+}
+
+BoxLogSink CopyOf(const BoxLogSink& sink) {
+  std::lock_guard guard(BoxLock());
+  return sink;
+}
+
 ScopedBoxRecorder*& CurrentRecorder() {
   static ScopedBoxRecorder* recorder = nullptr;
   return recorder;
@@ -24,11 +34,7 @@ ScopedBoxRecorder*& CurrentRecorder() {
 
 BoxAnswer ShowHeadless(const BoxRequest& request) {
   const BoxAnswer answer = DefaultAnswer(request.buttons);
-  BoxLogSink sink;
-  {
-    std::lock_guard guard(BoxLock());
-    sink = Sink();
-  }
+  const BoxLogSink sink = CopyOf(Sink());
   if (sink) {
     std::string line = "Message box \"";
     line.append(request.caption).append("\" (").append(IconName(request.icon)).append("): \"");
@@ -68,7 +74,18 @@ void SetBoxLogSink(BoxLogSink sink) {
   Sink() = std::move(sink);
 }
 
-BoxAnswer ShowMessageBox(const BoxRequest& request) {
+void SetDebugLogSink(BoxLogSink sink) {
+  std::lock_guard guard(BoxLock());
+  DebugSink() = std::move(sink);
+}
+
+void LogDebug(std::string_view line) {
+  if (const BoxLogSink sink = CopyOf(DebugSink())) sink(line);
+}
+
+namespace internal {
+
+BoxAnswer AnswerWithoutDisplay(const BoxRequest& request) {
   ScopedBoxRecorder* recorder;
   {
     std::lock_guard guard(BoxLock());
@@ -76,6 +93,24 @@ BoxAnswer ShowMessageBox(const BoxRequest& request) {
   }
   if (recorder) return recorder->Record(request);
   return ShowHeadless(request);
+}
+
+}  // namespace internal
+
+BoxAnswer ShowMessageBox(const BoxRequest& request) {
+  bool recording;
+  {
+    std::lock_guard guard(BoxLock());
+    recording = CurrentRecorder() != nullptr;
+  }
+  if (!recording && internal::DisplayNamed()) {
+    // A box without an owner has a connection of its own for its life.
+    if (auto backend = MakeXlibBackend()) {
+      ModalLoop loop(*backend);
+      return RunMessageBox(loop, nullptr, request).value_or(DefaultAnswer(request.buttons));
+    }
+  }
+  return internal::AnswerWithoutDisplay(request);
 }
 
 struct ScopedBoxRecorder::State {
