@@ -22,7 +22,7 @@ static_assert(decltype(ResultBuffers::de63)::kWidth >= core::state::kResultTextW
 static_assert(decltype(ResultBuffers::de127)::kWidth >= core::state::kResultTextWidth);
 static_assert(decltype(ResultBuffers::terminalId)::kWidth >= core::state::kInputTextWidth);
 static_assert(decltype(ResultBuffers::certificateExpiry)::kWidth >= core::state::kInputTextWidth);
-static_assert(decltype(ResultBuffers::serialNumber)::kWidth >= core::state::kShortIdWidth);
+static_assert(decltype(ResultBuffers::serialNumber)::kWidth >= core::state::kSerialNumberWidth);
 static_assert(decltype(ResultBuffers::stringImage)::kWidth >= kBase64Width(kImageRecordBytes));
 
 constexpr int kLargestBmpBytes = 64 * 1024 * 1024;
