@@ -16,4 +16,7 @@ int64_t AllocationsMade();
 // The global context while the engine is started, else NULL.
 EngineContext* GlobalContext();
 
+// The record interface's context while the engine is started, else NULL.
+EngineContext* RecordContext();
+
 }  // namespace sarn::engine::testing
