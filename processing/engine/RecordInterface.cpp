@@ -1,5 +1,6 @@
 // The record interface's comparison and extraction entry points.
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <memory>
 #include <new>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Allocation.h"
+#include "Generalize.h"
 #include "GlobalContext.h"
 #include "MatchFlow.h"
 #include "MinutiaRecordChecks.h"
@@ -112,7 +114,58 @@ int32_t ExtractRows(EngineContext& ctx, int32_t width, int32_t height, uint8_t* 
   return extracted;
 }
 
+int32_t CheckGeneralizeArguments(EngineMinutiaRecord* const records[3], int32_t* const singulars[3],
+                                 const EngineMinutiaRecord* out) {
+  if (records == nullptr || out == nullptr || !RecordArraysPresent(*out)) return kEngineNullArgument;
+  for (int32_t i = 0; i < 3; ++i) {
+    if (records[i] == nullptr) return kEngineNullArgument;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    const int32_t checked = CheckMinutiaRecord(*records[i], singulars != nullptr ? singulars[i] : nullptr);
+    if (checked != kEngineOk) return checked;
+  }
+  return kEngineOk;
+}
+
+int32_t GeneralizeRecords(EngineContext& ctx, EngineMinutiaRecord* const records[3], int32_t* const singulars[3],
+                          int32_t threshold, EngineMinutiaRecord& out, int32_t* outSingular) {
+  MatchData* data = EnsureMatchData(ctx);
+  if (data == nullptr) return kEngineOutOfMemory;
+  EngineSetParameter(201, kLineTurn, &ctx);
+  const ScoreScale scale = ApplySecurityLevel(ctx);
+  EngineSetParameter(300, scale.Inward(threshold), &ctx);
+  std::array<std::unique_ptr<EngineFeatures>, 3> read;
+  for (int32_t i = 0; i < 3; ++i) {
+    if (!AllocationAllowed()) return kEngineOutOfMemory;
+    read[i] = std::make_unique<EngineFeatures>();
+    EngineFromMinutiaRecord(records[i], singulars != nullptr ? singulars[i] : nullptr, read[i].get());
+  }
+  if (!AllocationAllowed()) return kEngineOutOfMemory;
+  auto result = std::make_unique<EngineFeatures>();
+  const int32_t reference = EngineMergeTemplates(*data, {read[0].get(), read[1].get(), read[2].get()}, *result,
+                                                 ctx.generalizeThreshold, kLineTurn, SettingsOf(ctx));
+  if (reference < 0) return reference;
+  result->singular = read[reference]->singular;
+  result->header = read[reference]->header;
+  result->orientation = read[reference]->orientation;
+  EngineToMinutiaRecord(result.get(), &out, outSingular);
+  return reference;
+}
+
 }  // namespace
+
+int32_t EngineGeneralizeRecords(EngineMinutiaRecord* const records[3], int32_t* const singulars[3], int32_t count,
+                                int32_t threshold, EngineMinutiaRecord* out, int32_t* outSingular) {
+  if (count != 3) return kEngineNoMatch;
+  ResolvedContext context(nullptr, ResolvedContext::Fallback::Records);
+  if (!context) return kEngineNoContext;
+  EngineContext& ctx = *context.get();
+  if (ctx.busy != 0) return kEngineBusy;
+  const int32_t checked = CheckGeneralizeArguments(records, singulars, out);
+  if (checked != kEngineOk) return checked;
+  return Guarded("EngineGeneralizeRecords",
+                 [&] { return GeneralizeRecords(ctx, records, singulars, threshold, *out, outSingular); });
+}
 
 int32_t EngineVerifyRecords(EngineVerifyRequest* request, const int32_t* singular1, const int32_t* singular2) {
   if (request == nullptr) return kEngineNullArgument;

@@ -376,6 +376,38 @@ TEST(EngineExtractToRecordTest, GivesTheMinutiaeAndImageOfTheTemplateInterface) 
   }
 }
 
+TEST(EngineGeneralizeRecordsTest, ImpressionsMergeIntoARecordAndRefusalsWriteNothing) {
+  StartedEngine engine;
+  const auto& fingers = TenFingers();
+  int merged = 0;
+  for (std::size_t f = 0; f < fingers.size(); ++f) {
+    std::vector<std::unique_ptr<OwnedRecord>> in;
+    for (int k = 1; k <= 3; ++k) in.push_back(RecordOf(*Unpacked(fingers[f].extracted[k])));
+    EngineMinutiaRecord* const records[3] = {&in[0]->record, &in[1]->record, &in[2]->record};
+    int32_t* const singulars[3] = {in[0]->singular.data(), in[1]->singular.data(), in[2]->singular.data()};
+    OwnedRecord out;
+    const int32_t reference = EngineGeneralizeRecords(records, singulars, 3, 40, &out.record, out.singular.data());
+    merged += reference >= 0;
+    if (f == 0) {
+      const int32_t threshold = ReadValue(300, testing::RecordContext());
+      OwnedRecord untouched;
+      untouched.record.count = -9;
+      EXPECT_EQ(EngineGeneralizeRecords(records, singulars, 2, 90, &untouched.record, nullptr), kEngineNoMatch);
+      EXPECT_EQ(EngineGeneralizeRecords(nullptr, singulars, 3, 90, &untouched.record, nullptr), kEngineNullArgument);
+      EXPECT_EQ(EngineGeneralizeRecords(records, singulars, 3, 90, nullptr, nullptr), kEngineNullArgument);
+      EngineMinutiaRecord* const withNull[3] = {&in[0]->record, nullptr, &in[2]->record};
+      EXPECT_EQ(EngineGeneralizeRecords(withNull, nullptr, 3, 90, &untouched.record, nullptr), kEngineNullArgument);
+      OwnedRecord tooMany;
+      tooMany.record.count = 1025;
+      EngineMinutiaRecord* const withBad[3] = {&in[0]->record, &tooMany.record, &in[2]->record};
+      EXPECT_EQ(EngineGeneralizeRecords(withBad, nullptr, 3, 90, &untouched.record, nullptr), kEngineBadValue);
+      EXPECT_EQ(untouched.record.count, -9);
+      EXPECT_EQ(ReadValue(300, testing::RecordContext()), threshold) << "no refusal applied the threshold";
+    }
+  }
+  EXPECT_GE(merged, 8);
+}
+
 TEST(EngineRecordLifecycle, TheFirstStartMakesTheRecordContextUnderTheFailureRule) {
   for (int64_t n = 1; n <= 2; ++n) {
     testing::FailNthAllocation(n);
