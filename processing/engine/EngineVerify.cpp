@@ -5,6 +5,7 @@
 #include <string>
 
 #include "GlobalContext.h"
+#include "Guarded.h"
 #include "MatchFlow.h"
 #include "engine/EngineMatch.h"
 #include "engine/EngineStatus.h"
@@ -89,16 +90,6 @@ int32_t Verify(EngineContext& ctx, std::span<const uint8_t> tpl1, std::span<cons
   EngineBuildReferencePairs(*data, data->sides[0], SettingsOf(ctx));
   EngineTrace("here21");
   return CompareAndReport(*data, ctx, result);
-}
-
-template <typename Work>
-int32_t Guarded(const char* routine, Work work) {
-  try {
-    return work();
-  } catch (const std::exception&) {
-    EngineTrace(std::string("Exception Occurred in ") + routine);
-    return kEngineOutOfMemory;
-  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "Allocation.h"
 #include "GlobalContext.h"
+#include "Guarded.h"
 #include "Generalize.h"
 #include "MatchFlow.h"
 #include "engine/EngineGeneralize.h"
@@ -132,12 +133,7 @@ int32_t EngineGeneralize(std::span<const std::span<const uint8_t>> templates, st
   }
   if (out.data() == nullptr || outSize == nullptr) return kEngineNullArgument;
   if (out.size() < static_cast<std::size_t>(kEngineTemplateMaxBytes)) return kEngineBadValue;
-  try {
-    return Generalize(c, templates, out, outSize);
-  } catch (const std::exception&) {
-    EngineTrace("Exception Occurred in EngineGeneralize");
-    return kEngineOutOfMemory;
-  }
+  return Guarded("EngineGeneralize", [&] { return Generalize(c, templates, out, outSize); });
 }
 
 int32_t EngineGeneralize(int32_t count, const uint8_t* const templates[3], EngineTemplate* out, int32_t* outSize,

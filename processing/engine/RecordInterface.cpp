@@ -10,6 +10,7 @@
 #include "Allocation.h"
 #include "Generalize.h"
 #include "GlobalContext.h"
+#include "Guarded.h"
 #include "MatchFlow.h"
 #include "MinutiaRecordChecks.h"
 #include "RecordSettings.h"
@@ -29,16 +30,6 @@ constexpr int32_t kHighestResolution = 1000;
 constexpr int32_t kResolutionScale = 100;     // side × 100 / resolution is the 500-dpi side
 constexpr int32_t kSmallestWorkingSide = 16;
 constexpr int32_t kLargestWorkingSide = 2048;
-
-template <typename Work>
-int32_t Guarded(const char* routine, Work work) {
-  try {
-    return work();
-  } catch (const std::exception&) {
-    EngineTrace(std::string("Exception Occurred in ") + routine);
-    return kEngineOutOfMemory;
-  }
-}
 
 // Reads a checked record into a side.
 void ReadRecordSide(MatchSide& side, const EngineMinutiaRecord& record, const int32_t* singular) {
