@@ -1,6 +1,8 @@
 // The comparison of two prepared sides: candidate pair votes, rotation, translation and the final evaluation.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "MatchData.h"
 #include "Saturating.h"
@@ -20,8 +22,9 @@ constexpr int32_t kSmallGroup = 4;
 constexpr int32_t kHeaderScale = 255;
 constexpr int32_t kHeaderFull = 240;
 
+// Directions and relative angles are 0..239.
 int32_t TurnDifference(int32_t a, int32_t b) {
-  const int32_t d = std::abs(a - b) % kEngineFullTurn;
+  const int32_t d = std::abs(a - b);
   return d > kLineTurn ? kEngineFullTurn - d : d;
 }
 
@@ -31,6 +34,21 @@ int32_t LineDifference(int32_t a, int32_t b) {
 }
 
 int64_t Magnitude(int64_t v) { return v < 0 ? -v : v; }
+
+// EngineDistance of three terms, through a table of the halving search by sum of squares for small terms.
+constexpr int32_t kTabledSquares = 4096;
+int32_t Distance3(int32_t a, int32_t b, int32_t c) {
+  static const std::vector<int16_t> table = [] {
+    std::vector<int16_t> values(kTabledSquares);
+    for (int32_t sum = 0; sum < kTabledSquares; ++sum) values[sum] = static_cast<int16_t>(EngineDistanceOfSquares(sum));
+    return values;
+  }();
+  if (a < 64 && b < 64 && c < 64) {
+    const int32_t sum = a * a + b * b + c * c;
+    if (sum < kTabledSquares) return table[sum];
+  }
+  return EngineDistance(a, b, c);
+}
 
 int32_t Normalised(int64_t total, const MatchSettings& s) {
   return Saturate((static_cast<__int128>(total) * s.slope + s.offset + 500) / 1000);
@@ -45,7 +63,8 @@ class Comparison {
  public:
   Comparison(MatchData& data, const MatchSide& reference, MatchSide& search, const MatchSettings& settings)
       : data_(data), r_(reference), s_(search), rm_(reference.features->minutiae),
-        sm_(search.features->minutiae), settings_(settings) {}
+        sm_(search.features->minutiae), settings_(settings),
+        base_(Saturate((int64_t{settings.angleTolerance} + settings.lengthTolerance) * 600 / 1000)) {}
 
   int32_t Run(int32_t threshold, EngineMatchResult* result, bool withPairs) {
     if (Normalised(Entries(CollectCandidates()), settings_) < threshold) return 0;
@@ -61,7 +80,7 @@ class Comparison {
       result->shiftY = dy;
     }
     int64_t total = Entries(Evaluate(withPairs ? result : nullptr));
-    total = Weighted(total);
+    total = WeightedTotal(total);
     return std::max(Normalised(total, settings_), 0);
   }
 
@@ -70,13 +89,8 @@ class Comparison {
     return CountScaled(total, static_cast<int64_t>(r_.entries.size()), settings_);
   }
 
-  int32_t PairScore(const PairEntry& a, const PairEntry& b, int32_t d1) const {
-    const int32_t t = settings_.angleTolerance;
-    const int32_t dl = std::min(std::abs(a.length - b.length), kEngineLongestDistance + 1);
-    const int32_t d2 = TurnDifference(a.relative2, b.relative2);
-    if (d1 >= t || dl >= settings_.lengthTolerance || d2 >= t) return 0;
-    const int32_t base = Saturate((int64_t{t} + settings_.lengthTolerance) * 600 / 1000);
-    int32_t s = std::max(base - EngineDistance(dl, d1, d2), 0);
+  // The core and quality weighting of an agreeing pair's score.
+  int32_t Weighted(const PairEntry& a, const PairEntry& b, int32_t s) const {
     if (r_.coreInUse && s_.coreInUse) {
       s = ScaledBy(s, int64_t{CoreWeight(a.first, b.first)} * CoreWeight(a.second, b.second),
                    settings_.coreDivisor);
@@ -112,30 +126,68 @@ class Comparison {
   int64_t CollectCandidates() {
     data_.candidates.clear();
     data_.rotationVotes.fill(0);
+    FlattenSearchBuckets();
     const int32_t t = settings_.angleTolerance;
     const int32_t visited = static_cast<int32_t>(std::clamp<int64_t>(int64_t{t} * 2 - 1, 0, kEngineFullTurn));
     int64_t total = 0;
     for (int32_t bucket = 0; bucket < kEngineFullTurn; ++bucket) {
+      if (visited == 0) break;
+      // The visited buckets, in order from bucket - T + 1, are one or two runs of the flat list.
+      const int32_t low = Wrapped(int64_t{bucket} - t + 1, kEngineFullTurn);
+      const int32_t high = low + visited;  // exclusive, may pass 240
       for (const int32_t ai : r_.buckets[bucket]) {
         const PairEntry& a = r_.entries[ai];
         int32_t best = 0;
-        for (int32_t k = 0; k < visited; ++k) {
-          const int32_t sb = Wrapped(int64_t{bucket} - t + 1 + k, kEngineFullTurn);
-          const int32_t d1 = TurnDifference(bucket, sb);
-          for (const int32_t bi : s_.buckets[sb]) {
-            const PairEntry& b = s_.entries[bi];
-            const int32_t s = PairScore(a, b, d1);
-            if (s <= 0) continue;
-            data_.candidates.push_back({s, bi, ai});
-            Vote(a.first, b.first, s);
-            Vote(a.second, b.second, s);
-            best = std::max(best, s);
-          }
+        if (high <= kEngineFullTurn) {
+          ScanRun(a, ai, flatStart_[low], flatStart_[high], best);
+        } else {
+          ScanRun(a, ai, flatStart_[low], flatStart_[kEngineFullTurn], best);
+          ScanRun(a, ai, flatStart_[0], flatStart_[high - kEngineFullTurn], best);
         }
         total += best;
       }
     }
     return total;
+  }
+
+  // The search entries bucket by bucket, each bucket in insertion order, in one contiguous list.
+  struct FlatEntry {
+    int32_t length;
+    int32_t relative1;
+    int32_t relative2;
+    int32_t index;
+  };
+  void FlattenSearchBuckets() {
+    flat_.clear();
+    flat_.reserve(s_.entries.size());
+    for (int32_t b = 0; b < kEngineFullTurn; ++b) {
+      flatStart_[b] = static_cast<int32_t>(flat_.size());
+      for (const int32_t bi : s_.buckets[b]) {
+        const PairEntry& e = s_.entries[bi];
+        flat_.push_back({e.length, e.relative1, e.relative2, bi});
+      }
+    }
+    flatStart_[kEngineFullTurn] = static_cast<int32_t>(flat_.size());
+  }
+
+  void ScanRun(const PairEntry& a, int32_t ai, int32_t from, int32_t to, int32_t& best) {
+    const int32_t t = settings_.angleTolerance;
+    const int32_t l = settings_.lengthTolerance;
+    for (int32_t k = from; k < to; ++k) {
+      const FlatEntry& b = flat_[k];
+      const int32_t dl = std::abs(a.length - b.length);
+      if (dl >= l) continue;
+      const int32_t d1 = TurnDifference(a.relative1, b.relative1);
+      const int32_t d2 = TurnDifference(a.relative2, b.relative2);
+      if (d1 >= t || d2 >= t) continue;
+      const int32_t s = Weighted(a, s_.entries[b.index], std::max(base_ - Distance3(dl, d1, d2), 0));
+      if (s <= 0) continue;
+      const PairEntry& e = s_.entries[b.index];
+      data_.candidates.push_back({s, b.index, ai});
+      Vote(a.first, e.first, s);
+      Vote(a.second, e.second, s);
+      best = std::max(best, s);
+    }
   }
 
   // Step 3.
@@ -248,22 +300,24 @@ class Comparison {
     std::vector<int32_t>& smoothed = data_.scratch;
     std::fill(smoothed.begin(), smoothed.end(), 0);
     int32_t peak = 0;
+    int64_t sum = 0;  // counts i - 5 .. i + 4, kept running
+    for (int32_t k = 0; k < kShiftSmoothingBelow + kShiftSmoothingAbove; ++k) sum += counts[k];
     for (int32_t i = kShiftSmoothingBelow; i < kShiftBins - kShiftSmoothingBelow; ++i) {
-      int64_t sum = 0;
-      for (int32_t k = i - kShiftSmoothingBelow; k <= i + kShiftSmoothingAbove; ++k) sum += counts[k];
+      sum += counts[i + kShiftSmoothingAbove];
       smoothed[i] = Saturate(sum);
+      sum -= counts[i - kShiftSmoothingBelow];
       if (smoothed[i] > smoothed[peak]) peak = i;
     }
     const int64_t peakCount = smoothed[peak];
-    __int128 sum = 0;
+    __int128 weighted = 0;
     int64_t weight = 0;
     for (int32_t i = std::max(peak - kShiftWindow, 0); i < std::min(kShiftBins - 1, peak + kShiftWindow); ++i) {
       const int64_t c = smoothed[i];
       if (3 * c <= 2 * peakCount) continue;
       weight += c;
-      sum += static_cast<__int128>(i) * c;
+      weighted += static_cast<__int128>(i) * c;
     }
-    return weight > 0 ? static_cast<int32_t>(sum / weight) - kShiftOffset : 0;
+    return weight > 0 ? static_cast<int32_t>(weighted / weight) - kShiftOffset : 0;
   }
 
   void Move(int32_t dx, int32_t dy) {
@@ -320,27 +374,46 @@ class Comparison {
     return LinkedGroups(confirmed);
   }
 
+  // Each untaken candidate in list order seeds a group; passes over the rest of the list in list order take in
+  // every candidate sharing a reference or search entry with a member, until a pass takes none or the group is
+  // full. A pass is followed through a queue of the list positions of the members' entries, in position order,
+  // which visits exactly the candidates a scan would take.
   int64_t LinkedGroups(const std::vector<int32_t>& list) {
+    const auto n = static_cast<int32_t>(list.size());
+    IndexByEntry(list, true, refStart_, refPositions_, r_.entries.size());
+    IndexByEntry(list, false, searchStart_, searchPositions_, s_.entries.size());
     std::fill(data_.referenceMark.begin(), data_.referenceMark.end(), -1);
     std::fill(data_.searchMark.begin(), data_.searchMark.end(), -1);
     data_.taken.assign(list.size(), 0);
+    queued_.assign(list.size(), -1);
     int64_t total = 0;
     std::vector<int32_t> members;
     members.reserve(kMostGroupMembers);
-    int32_t group = 0;
-    for (std::size_t p = 0; p < list.size(); ++p, ++group) {
+    int32_t pass = 0;
+    for (int32_t p = 0; p < n; ++p) {
       if (data_.taken[p] != 0) continue;
       members.clear();
-      Take(list, p, group, members);
-      bool joined = true;
-      while (joined && members.size() < kMostGroupMembers) {
+      markedReferences_.clear();
+      markedSearches_.clear();
+      TakeMember(list, p, p, members);
+      for (bool joined = true; joined && members.size() < kMostGroupMembers; ++pass) {
         joined = false;
-        for (std::size_t q = p + 1; q < list.size() && members.size() < kMostGroupMembers; ++q) {
-          const Candidate& c = data_.candidates[list[q]];
+        queue_.clear();
+        for (const int32_t e : markedReferences_) Enqueue(refStart_, refPositions_, e, p, pass);
+        for (const int32_t e : markedSearches_) Enqueue(searchStart_, searchPositions_, e, p, pass);
+        while (!queue_.empty() && members.size() < kMostGroupMembers) {
+          std::pop_heap(queue_.begin(), queue_.end(), std::greater<>());
+          const int32_t q = queue_.back();
+          queue_.pop_back();
           if (data_.taken[q] != 0) continue;
-          if (data_.referenceMark[c.reference] != group && data_.searchMark[c.search] != group) continue;
-          Take(list, q, group, members);
+          const std::size_t before = markedReferences_.size();
+          const std::size_t beforeSearch = markedSearches_.size();
+          TakeMember(list, q, p, members);
           joined = true;
+          if (markedReferences_.size() > before) Enqueue(refStart_, refPositions_, markedReferences_.back(), q, pass);
+          if (markedSearches_.size() > beforeSearch) {
+            Enqueue(searchStart_, searchPositions_, markedSearches_.back(), q, pass);
+          }
         }
       }
       total += GroupScore(members);
@@ -348,11 +421,45 @@ class Comparison {
     return total;
   }
 
-  void Take(const std::vector<int32_t>& list, std::size_t at, int32_t group, std::vector<int32_t>& members) {
+  // The list positions of each entry, in list order.
+  void IndexByEntry(const std::vector<int32_t>& list, bool reference, std::vector<int32_t>& start,
+                    std::vector<int32_t>& positions, std::size_t entries) {
+    start.assign(entries + 1, 0);
+    for (const int32_t i : list) ++start[Entry(i, reference) + 1];
+    for (std::size_t e = 1; e <= entries; ++e) start[e] += start[e - 1];
+    positions.resize(list.size());
+    std::vector<int32_t>& fill = scratchFill_;
+    fill.assign(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < list.size(); ++k) positions[fill[Entry(list[k], reference)]++] = static_cast<int32_t>(k);
+  }
+
+  int32_t Entry(int32_t candidate, bool reference) const {
+    return reference ? data_.candidates[candidate].reference : data_.candidates[candidate].search;
+  }
+
+  // Queues the untaken positions after `after` of one entry, once per pass.
+  void Enqueue(const std::vector<int32_t>& start, const std::vector<int32_t>& positions, int32_t entry,
+               int32_t after, int32_t pass) {
+    for (int32_t k = start[entry]; k < start[entry + 1]; ++k) {
+      const int32_t position = positions[k];
+      if (position <= after || data_.taken[position] != 0 || queued_[position] == pass) continue;
+      queued_[position] = pass;
+      queue_.push_back(position);
+      std::push_heap(queue_.begin(), queue_.end(), std::greater<>());
+    }
+  }
+
+  void TakeMember(const std::vector<int32_t>& list, int32_t at, int32_t group, std::vector<int32_t>& members) {
     data_.taken[at] = 1;
     const Candidate& c = data_.candidates[list[at]];
-    data_.referenceMark[c.reference] = group;
-    data_.searchMark[c.search] = group;
+    if (data_.referenceMark[c.reference] != group) {
+      data_.referenceMark[c.reference] = group;
+      markedReferences_.push_back(c.reference);
+    }
+    if (data_.searchMark[c.search] != group) {
+      data_.searchMark[c.search] = group;
+      markedSearches_.push_back(c.search);
+    }
     members.push_back(list[at]);
   }
 
@@ -393,7 +500,7 @@ class Comparison {
   }
 
   // Step 7: the orientation grids' agreement and the header bytes.
-  int64_t Weighted(int64_t total) const {
+  int64_t WeightedTotal(int64_t total) const {
     if (GridsCompared()) {
       const GridAgreement g = EngineGridSimilarity(r_.features->orientation, s_.features->orientation);
       total = ScaledBy(total, g.sum, g.weight);
@@ -412,6 +519,12 @@ class Comparison {
   const MinutiaList& rm_;
   MinutiaList& sm_;
   const MatchSettings& settings_;
+  const int32_t base_;  // the score of a perfectly agreeing pair
+  std::vector<FlatEntry> flat_;
+  std::array<int32_t, kEngineFullTurn + 1> flatStart_{};
+  // Work lists of the linked grouping.
+  std::vector<int32_t> refStart_, refPositions_, searchStart_, searchPositions_, scratchFill_;
+  std::vector<int32_t> queued_, queue_, markedReferences_, markedSearches_;
 };
 
 }  // namespace
