@@ -68,20 +68,14 @@ TEST(EngineSpreadConflictsTest, AConflictChainRunsAcrossPQAndR) {
   EXPECT_TRUE(l.pConflicts.empty() && l.qConflicts.empty() && l.rConflicts.empty());
 }
 
-EngineFeatures Points(std::initializer_list<EngineMinutia> minutiae) {
-  EngineFeatures f;
-  for (const EngineMinutia& m : minutiae) f.minutiae.Append(m);
-  return f;
-}
-
 TEST(EngineAssembleMergedTest, LabelledGroupsComeFromTheTemplateHoldingMostThenTheAverages) {
   MergeLists l = ChainAcrossThreeLists();
   EngineSpreadConflicts(l);
   const MergeLabels labels = EngineLabelConflicts(l, 4, 4, 6);
-  const EngineFeatures ref = Points({{10, 10, 235, 0, 30}, {20, 20, 10, 0, -1}, {30, 30, 0, 0, 1}, {0, 0, 0, 0, 0}});
-  const EngineFeatures x = Points({{12, 13, 5, 0, 60}, {21, 21, 20, 0, -1}, {31, 32, 3, 0, 2}, {40, 41, 7, 0, 3},
+  const EngineFeatures ref = FeaturesWith({{10, 10, 235, 0, 30}, {20, 20, 10, 0, -1}, {30, 30, 0, 0, 1}, {0, 0, 0, 0, 0}});
+  const EngineFeatures x = FeaturesWith({{12, 13, 5, 0, 60}, {21, 21, 20, 0, -1}, {31, 32, 3, 0, 2}, {40, 41, 7, 0, 3},
                                    {0, 0, 0, 0, 0}});
-  const EngineFeatures y = Points({{14, 10, 0, 0, -1}, {22, 23, 15, 0, -1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0},
+  const EngineFeatures y = FeaturesWith({{14, 10, 0, 0, -1}, {22, 23, 15, 0, -1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0},
                                    {0, 0, 0, 0, 0}, {33, 30, 9, 0, 4}});
   EngineFeatures result;
   EngineAssembleMerged(ref, x, y, 0, l, labels, result);
@@ -103,9 +97,9 @@ TEST(EngineAssembleMergedTest, ATieBetweenTemplatesGoesToTheFirstInput) {
     MergeLists l;
     l.pConflicts = {{0, 0}};
     const MergeLabels labels = EngineLabelConflicts(l, 1, 1, 1);
-    const EngineFeatures ref = Points({{1, 1, 1, 0, 1}});
-    const EngineFeatures x = Points({{2, 2, 2, 0, 2}});
-    const EngineFeatures y = Points({{3, 3, 3, 0, 3}});
+    const EngineFeatures ref = FeaturesWith({{1, 1, 1, 0, 1}});
+    const EngineFeatures x = FeaturesWith({{2, 2, 2, 0, 2}});
+    const EngineFeatures y = FeaturesWith({{3, 3, 3, 0, 3}});
     EngineFeatures result;
     EngineAssembleMerged(ref, x, y, referenceIndex, l, labels, result);
     ASSERT_EQ(result.minutiae.Count(), 1);
@@ -131,7 +125,7 @@ std::vector<std::span<const uint8_t>> Spans(const Template& a, const Template& b
 
 TEST(EngineGeneralizeTest, ThreeIdenticalTemplatesGiveTheFirstTemplatesMinutiae) {
   ContextPtr ctx = NewContext();
-  const Template& t = TenFingers()[0].extracted[0];
+  const Template& t = OneFinger(0).extracted[0];
   const auto spans = Spans(t, t, t);
   Template out(kEngineTemplateMaxBytes);
   int32_t size = 0;
@@ -154,8 +148,8 @@ TEST(EngineGeneralizeTest, ThreeIdenticalTemplatesGiveTheFirstTemplatesMinutiae)
 
 TEST(EngineGeneralizeTest, DisagreeingTemplatesAndRefusedArgumentsWriteNothing) {
   StartedEngine engine;
-  const Template& a = TenFingers()[0].extracted[1];
-  const Template& other = TenFingers()[1].extracted[1];
+  const Template& a = OneFinger(0).extracted[1];
+  const Template& other = OneFinger(1).extracted[1];
   Template out(kEngineTemplateMaxBytes, 0xEE);
   int32_t size = -77;
   const auto disagreeing = Spans(a, a, other);

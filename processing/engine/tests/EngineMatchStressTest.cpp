@@ -37,7 +37,7 @@ struct DirectComparison {
 };
 
 TEST(EngineMatchStress, AWideAngleToleranceVisitsEveryBucketOnce) {
-  const EngineFeatures& f = TenFingers()[0].truth[0];
+  const EngineFeatures& f = OneFinger(0).truth[0];
   for (int32_t tolerance : {121, 240, 1000000}) {
     ContextPtr ctx = NewContext();
     ASSERT_EQ(EngineSetParameter(20001, tolerance, ctx.get()), 0);
@@ -53,7 +53,7 @@ TEST(EngineMatchStress, AWideAngleToleranceVisitsEveryBucketOnce) {
 }
 
 TEST(EngineMatchStress, LargestStorableValuesRunClean) {
-  const Template& t = TenFingers()[1].extracted[0];
+  const Template& t = OneFinger(1).extracted[0];
   struct Setting {
     int32_t id, value;
   };
@@ -74,7 +74,7 @@ TEST(EngineMatchStress, LargestStorableValuesRunClean) {
 
 TEST(EngineMatchStress, GridCellsWithoutOrientationAndExtremeCoordinatesRunClean) {
   EngineFeatures f;
-  EngineCopyFeatures(&f, &TenFingers()[2].truth[0]);
+  EngineCopyFeatures(&f, &OneFinger(2).truth[0]);
   f.orientation.columns = f.orientation.rows = 128;
   for (int i = 0; i < 128; ++i)
     for (int j = 0; j < 128; ++j) f.orientation.cells[i][j] = static_cast<uint8_t>((i + j) % 2 ? 127 : 121 + j % 134);

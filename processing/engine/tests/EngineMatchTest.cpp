@@ -31,12 +31,6 @@ Compared Verify(const Template& a, const Template& b, EngineContext* ctx) {
   return c;
 }
 
-EngineFeatures WithMinutiae(std::initializer_list<EngineMinutia> minutiae) {
-  EngineFeatures f;
-  for (const EngineMinutia& m : minutiae) f.minutiae.Append(m);
-  return f;
-}
-
 TEST(EngineVerify, EveryTemplateMatchesItselfUnturnedAndUnmoved) {
   ContextPtr ctx = NewContext();
   for (const GeneratedFinger& finger : TenFingers()) {
@@ -54,7 +48,7 @@ TEST(EngineVerify, EveryTemplateMatchesItselfUnturnedAndUnmoved) {
 TEST(EngineVerify, FewerThanTwoMinutiaeGiveNoPairsAndNoMatch) {
   ContextPtr ctx = NewContext();
   const Template none = Pack(EngineFeatures());
-  const Template one = Pack(WithMinutiae({{100, 100, 30, 0, 0}}));
+  const Template one = Pack(FeaturesWith({{100, 100, 30, 0, 0}}));
   for (const Template* t : {&none, &one}) {
     const Compared c = Verify(*t, *t, ctx.get());
     EXPECT_EQ(c.code, kEngineNoMatch);
@@ -178,8 +172,8 @@ TEST(EngineIdentify, EachGalleryTemplateGetsTheVerificationResultAndTheTrueFinge
 
 TEST(EngineVerify, AFirstScoreInsideTheTwoWayBandIsAveragedWithTheOtherDirection) {
   ContextPtr ctx = NewContext();
-  const Template& a = TenFingers()[0].extracted[0];
-  const Template& b = TenFingers()[0].extracted[2];
+  const Template& a = OneFinger(0).extracted[0];
+  const Template& b = OneFinger(0).extracted[2];
   ASSERT_EQ(EngineSetParameter(20014, 100000, ctx.get()), 0);  // no score lies in the band
   const int32_t forward = Verify(a, b, ctx.get()).record.score;
   const int32_t backward = Verify(b, a, ctx.get()).record.score;
@@ -198,8 +192,8 @@ TEST(EngineVerify, AFirstScoreInsideTheTwoWayBandIsAveragedWithTheOtherDirection
 
 TEST(EngineVerify, AShortRecordReceivesOnlyScoreRotationAndShifts) {
   ContextPtr ctx = NewContext();
-  const Template& a = TenFingers()[1].extracted[0];
-  const Template& b = TenFingers()[1].extracted[1];
+  const Template& a = OneFinger(1).extracted[0];
+  const Template& b = OneFinger(1).extracted[1];
   const Compared full = Verify(a, b, ctx.get());
   ASSERT_GT(full.record.pairCount, 0);
   EngineMatchResult shortForm;
@@ -218,7 +212,7 @@ TEST(EngineVerify, AShortRecordReceivesOnlyScoreRotationAndShifts) {
 
 TEST(EngineVerify, WithoutAnyRotationAllowedTheTurnFallsBackToBinZero) {
   ContextPtr ctx = NewContext();
-  const EngineFeatures& original = TenFingers()[0].truth[0];
+  const EngineFeatures& original = OneFinger(0).truth[0];
   EngineFeatures moved;
   EngineCopyFeatures(&moved, &original);
   TurnAndMove(moved, 40, CentreOf(original.minutiae), 0, 0);
@@ -230,7 +224,7 @@ TEST(EngineVerify, WithoutAnyRotationAllowedTheTurnFallsBackToBinZero) {
 
 TEST(EngineIdentify, TheSeriesStatesRefuseWhatDoesNotFit) {
   ContextPtr ctx = NewContext();
-  const Template& t = TenFingers()[2].extracted[0];
+  const Template& t = OneFinger(2).extracted[0];
   const std::span<const uint8_t> bytes(t);
   EngineMatchResult record{};
   record.size = kMatchResultShortSize;
@@ -250,7 +244,7 @@ TEST(EngineIdentify, TheSeriesStatesRefuseWhatDoesNotFit) {
 
 TEST(EngineVerify, RefusedInputChangesNothing) {
   StartedEngine engine;
-  const Template& t = TenFingers()[3].extracted[0];
+  const Template& t = OneFinger(3).extracted[0];
   const uint8_t* p = t.data();
   EngineMatchResult record;
   std::memset(&record, 0x5C, sizeof record);
@@ -279,7 +273,7 @@ TEST(EngineVerify, RefusedInputChangesNothing) {
 }
 
 TEST(EngineVerify, WithoutAStartedEngineANullContextIsRefused) {
-  const Template& t = TenFingers()[3].extracted[0];
+  const Template& t = OneFinger(3).extracted[0];
   EXPECT_EQ(EngineVerify(t.data(), t.data(), nullptr, nullptr), kEngineNoContext);
   EXPECT_EQ(EngineIdentifyStart(t.data(), nullptr), kEngineNoContext);
   EXPECT_EQ(EngineIdentifyNext(t.data(), nullptr, nullptr), kEngineNoContext);
@@ -288,7 +282,7 @@ TEST(EngineVerify, WithoutAStartedEngineANullContextIsRefused) {
 
 TEST(EngineVerify, EveryProperPrefixOfATemplateIsRefused) {
   ContextPtr ctx = NewContext();
-  const Template& t = TenFingers()[4].extracted[0];
+  const Template& t = OneFinger(4).extracted[0];
   ASSERT_EQ(Verify(t, t, ctx.get()).code, 0);
   for (std::size_t n = 0; n < t.size(); ++n) {
     const std::span<const uint8_t> prefix(t.data(), n);
@@ -298,7 +292,7 @@ TEST(EngineVerify, EveryProperPrefixOfATemplateIsRefused) {
 }
 
 TEST(EngineVerify, AShortageOfMemoryGivesMinusTwoAndWritesNothing) {
-  const Template& t = TenFingers()[5].extracted[0];
+  const Template& t = OneFinger(5).extracted[0];
   for (int64_t n = 1; n <= 4; ++n) {
     ContextPtr ctx = NewContext();
     EngineMatchResult record;

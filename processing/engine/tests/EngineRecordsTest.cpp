@@ -232,7 +232,7 @@ TEST(EngineVerifyRecordsTest, TheDefaultLevelScalesAZeroScoreAndAThreshold) {
 
 TEST(EngineVerifyRecordsTest, RequestsAreCheckedBeforeAnythingChanges) {
   StartedEngine engine;
-  auto a = RecordOf(TenFingers()[0].truth[0]);
+  auto a = RecordOf(OneFinger(0).truth[0]);
   OwnedRecord bad;
   bad.record.count = 2000;
   EngineContext* own = testing::RecordContext();
@@ -266,7 +266,7 @@ TEST(EngineVerifyRecordsTest, WithoutAContextOrWhileBusyNothingIsCompared) {
   EngineVerifyRequest request = Request(empty, empty, kVerifyRequestShortSize, 40);
   EXPECT_EQ(EngineVerifyRecords(&request, nullptr, nullptr), kEngineNoContext);
   ContextPtr ctx = NewContext();
-  const Template& t = TenFingers()[0].extracted[0];
+  const Template& t = OneFinger(0).extracted[0];
   ASSERT_EQ(EngineIdentifyStart(std::span<const uint8_t>(t), ctx.get()), 0);
   request.context = ctx.get();
   EXPECT_EQ(EngineVerifyRecords(&request, nullptr, nullptr), kEngineBusy);
@@ -276,7 +276,7 @@ TEST(EngineVerifyRecordsTest, WithoutAContextOrWhileBusyNothingIsCompared) {
 
 TEST(EngineVerifyRecordsTest, ASelfMatchReportsNoTurnAndTheFirstDirection) {
   StartedEngine engine;
-  const Template& t = TenFingers()[1].extracted[0];
+  const Template& t = OneFinger(1).extracted[0];
   auto f = Unpacked(t);
   auto a = RecordOf(*f);
   EngineVerifyRequest request = Request(*a, *a, kVerifyRequestLongSize, 40);
@@ -292,7 +292,7 @@ TEST(EngineVerifyRecordsTest, ASelfMatchReportsNoTurnAndTheFirstDirection) {
   EXPECT_GE(identical * 4, request.pairCount * 3);
   EXPECT_EQ(ReadValue(201, testing::RecordContext()), 480) << "the rotation limit is stored as computed";
   // A second request without a new probe compares with the kept one.
-  auto other = RecordOf(*Unpacked(TenFingers()[1].extracted[1]));
+  auto other = RecordOf(*Unpacked(OneFinger(1).extracted[1]));
   EngineVerifyRequest next = Request(*a, *other, kVerifyRequestLongSize, 40);
   next.first = nullptr;
   next.probeFlag = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "engine/EngineContext.h"
@@ -36,6 +37,12 @@ EngineFeatures FeaturesFromTruth(const fpgen::Truth& truth) {
     f.minutiae.Append({static_cast<int32_t>(std::lround(m.x)), static_cast<int32_t>(std::lround(m.y)),
                        direction, 0, 0});
   }
+  return f;
+}
+
+EngineFeatures FeaturesWith(std::initializer_list<EngineMinutia> minutiae) {
+  EngineFeatures f;
+  for (const EngineMinutia& m : minutiae) f.minutiae.Append(m);
   return f;
 }
 
@@ -80,24 +87,35 @@ Template ExtractedTemplate(std::vector<uint8_t> image) {
   return out;
 }
 
+GeneratedFinger MakeFinger(int f) {
+  GeneratedFinger made;
+  const fpgen::Finger finger = fpgen::Finger::Make(kFirstSeed + f);
+  for (int k = 0; k < kImpressions; ++k) {
+    fpgen::ImpressionRequest request;
+    request.impression = k;
+    auto rendered = finger.Render(request);
+    EXPECT_TRUE(rendered.ok());
+    made.truth.push_back(FeaturesFromTruth(rendered.value().truth()));
+    made.truthTemplates.push_back(Pack(made.truth.back()));
+    made.extracted.push_back(ExtractedTemplate(rendered.value().image().pixels));
+  }
+  return made;
+}
+
 const std::vector<GeneratedFinger>& TenFingers() {
   static const std::vector<GeneratedFinger> fingers = [] {
-    std::vector<GeneratedFinger> made(10);
-    for (int f = 0; f < 10; ++f) {
-      const fpgen::Finger finger = fpgen::Finger::Make(kFirstSeed + f);
-      for (int k = 0; k < kImpressions; ++k) {
-        fpgen::ImpressionRequest request;
-        request.impression = k;
-        auto rendered = finger.Render(request);
-        EXPECT_TRUE(rendered.ok());
-        made[f].truth.push_back(FeaturesFromTruth(rendered.value().truth()));
-        made[f].truthTemplates.push_back(Pack(made[f].truth.back()));
-        made[f].extracted.push_back(ExtractedTemplate(rendered.value().image().pixels));
-      }
-    }
+    std::vector<GeneratedFinger> made;
+    for (int f = 0; f < 10; ++f) made.push_back(MakeFinger(f));
     return made;
   }();
   return fingers;
+}
+
+const GeneratedFinger& OneFinger(int f) {
+  static std::map<int, std::unique_ptr<GeneratedFinger>> made;
+  auto& slot = made[f];
+  if (!slot) slot = std::make_unique<GeneratedFinger>(MakeFinger(f));
+  return *slot;
 }
 
 }  // namespace sarn::engine

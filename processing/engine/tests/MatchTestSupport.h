@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/EngineFeatures.h"
@@ -15,6 +16,9 @@ using Template = std::vector<uint8_t>;
 
 // Positions rounded, direction round((360 - angle) / 1.5) mod 240, quality 0; no singular points, no grid.
 EngineFeatures FeaturesFromTruth(const fpgen::Truth& truth);
+
+// A feature set holding just these minutiae.
+EngineFeatures FeaturesWith(std::initializer_list<EngineMinutia> minutiae);
 
 // The centre the matcher turns a feature set about: the midpoints of the smallest and largest x and y.
 EnginePoint CentreOf(const MinutiaList& minutiae);
@@ -35,6 +39,8 @@ struct GeneratedFinger {
 
 // Ten fingers, made once per test program.
 const std::vector<GeneratedFinger>& TenFingers();
+// Finger f (0..9) of those ten, made alone when the ten are not needed.
+const GeneratedFinger& OneFinger(int f);
 
 // The template EngineEnhanceImage makes of a 320 x 480 500-dpi image.
 Template ExtractedTemplate(std::vector<uint8_t> image);
