@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ struct Motion {
   int32_t dx;
   int32_t dy;
 };
+
+void PrintTo(const Motion& m, std::ostream* os) { *os << m.steps << " steps, " << m.dx << ", " << m.dy; }
 
 class TurnedTruth : public ::testing::TestWithParam<Motion> {};
 
