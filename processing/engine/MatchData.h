@@ -122,6 +122,12 @@ void EngineBuildSearchPairs(MatchData& data, MatchSide& side, const MatchSide& r
 int32_t MatchFeatures(MatchData& data, const MatchSide& reference, MatchSide& search, int32_t threshold,
                       EngineMatchResult* result, bool withPairs, const MatchSettings& settings);
 
+// The raw total of the confirmed candidates at `list` (indices into data.candidates, in list order) grouped by
+// shared reference or search entries: each group of fewer than 4 adds its best score, a larger one the best of
+// each run sharing an entry on the side with fewer distinct entries.
+int64_t EngineLinkedGroups(MatchData& data, const std::vector<int32_t>& list, std::size_t referenceEntries,
+                           std::size_t searchEntries);
+
 // Orientation grids (both non-empty): the search grid turned about the search centre (made square first), moved
 // by a shift in pixels, and the agreement factor (sum, weight) of two grids.
 void RotateSearchGrid(OrientationGrid& grid, EnginePoint centre, int32_t rotation);
