@@ -24,7 +24,5 @@ void FailNthAllocation(int64_t n) { failingAllocation.store(n > 0 ? allocationsM
 
 int64_t AllocationsMade() { return allocationsMade.load(); }
 
-void SetBusy(EngineContext& ctx, bool busy) { ctx.busy = busy ? 1 : 0; }
-
 }  // namespace testing
 }  // namespace sarn::engine

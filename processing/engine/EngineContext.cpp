@@ -4,15 +4,11 @@
 
 #include "Allocation.h"
 #include "GlobalContext.h"
+#include "MatchData.h"
 #include "ParameterTable.h"
 #include "engine/EngineStatus.h"
 
 namespace sarn::engine {
-
-// The matcher defines its prepared data; until a comparison makes some, a context's slot stays empty.
-struct MatchData {};
-
-void MatchDataDeleter::operator()(MatchData* data) const noexcept { delete data; }
 
 EngineContext* EngineCreateContext() {
   if (!AllocationAllowed()) return nullptr;

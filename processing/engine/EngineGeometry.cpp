@@ -69,6 +69,7 @@ std::span<const int32_t, kEngineFullTurn> EngineCosineTable() { return SharedTab
 int32_t EngineArctangent(int32_t e, int32_t f) { return SharedTables().arctangent[e][f]; }
 
 int32_t EngineDistance(int32_t a, int32_t b) { return DistanceOf({a, b}); }
+int32_t EngineDistanceOfSquares(int64_t sumOfSquares) { return SquareRootSearch(sumOfSquares); }
 int32_t EngineDistance(int32_t a, int32_t b, int32_t c) { return DistanceOf({a, b, c}); }
 
 int32_t EngineLineAngle(EnginePoint from, EnginePoint to) {

@@ -2,8 +2,10 @@
 
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "GlobalContext.h"
+#include "RecordSettings.h"
 #include "engine/EngineStatus.h"
 #include "engine/EngineTesting.h"
 
@@ -14,6 +16,8 @@ struct EngineState {
   std::mutex lock;
   int32_t useCount = 0;
   std::shared_ptr<EngineContext> global;
+  std::shared_ptr<EngineContext> records;  // the record interface's context
+  EngineRecordSettings recordSettings{};
 };
 
 EngineState& State() {
@@ -26,20 +30,43 @@ int32_t StartHook() { return 1; }
 void StopHook() {}
 int32_t OneUserLeftHook() { return 0; }
 
+// A new context owned by a shared pointer, or none when memory is short.
+std::shared_ptr<EngineContext> SharedContext() {
+  EngineContext* created = EngineCreateContext();
+  if (created == nullptr) return nullptr;
+  try {
+    return std::shared_ptr<EngineContext>(created);  // frees `created` itself when it throws
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
-ResolvedContext::ResolvedContext(EngineContext* given) : ctx_(given) {
+ResolvedContext::ResolvedContext(EngineContext* given, Fallback fallback) : ctx_(given) {
   if (given != nullptr) return;
   EngineState& state = State();
   std::lock_guard guard(state.lock);
-  held_ = state.global;
+  held_ = fallback == Fallback::Global ? state.global : state.records;
   ctx_ = held_.get();
+}
+
+EngineRecordSettings ReadRecordSettings() {
+  EngineState& state = State();
+  std::lock_guard guard(state.lock);
+  return state.recordSettings;
+}
+
+void WriteRecordSettings(const EngineRecordSettings& settings) {
+  EngineState& state = State();
+  std::lock_guard guard(state.lock);
+  state.recordSettings = settings;
 }
 
 bool IsGlobalContext(const EngineContext* ctx) {
   EngineState& state = State();
   std::lock_guard guard(state.lock);
-  return ctx != nullptr && ctx == state.global.get();
+  return ctx != nullptr && (ctx == state.global.get() || ctx == state.records.get());
 }
 
 EngineContext* testing::GlobalContext() {
@@ -48,18 +75,23 @@ EngineContext* testing::GlobalContext() {
   return state.global.get();
 }
 
+EngineContext* testing::RecordContext() {
+  EngineState& state = State();
+  std::lock_guard guard(state.lock);
+  return state.records.get();
+}
+
 int32_t EngineInit() {
   EngineState& state = State();
   std::lock_guard guard(state.lock);
   if (state.useCount > 0) return state.useCount++;
   StartHook();
-  EngineContext* created = EngineCreateContext();
-  if (created == nullptr) return kEngineOutOfMemory;
-  try {
-    state.global = std::shared_ptr<EngineContext>(created);  // frees `created` itself when it throws
-  } catch (const std::bad_alloc&) {
-    return kEngineOutOfMemory;
-  }
+  std::shared_ptr<EngineContext> global = SharedContext();
+  std::shared_ptr<EngineContext> records = global ? SharedContext() : nullptr;
+  if (!records) return kEngineOutOfMemory;
+  state.global = std::move(global);
+  state.records = std::move(records);
+  state.recordSettings = DefaultRecordSettings();
   state.useCount = 1;
   return 0;
 }
@@ -71,10 +103,17 @@ int32_t EngineTerminate() {
   --state.useCount;
   if (state.useCount == 1) OneUserLeftHook();
   if (state.useCount == 0) {
+    state.records.reset();
     state.global.reset();
     StopHook();
   }
   return state.useCount;
 }
+
+}  // namespace sarn::engine
+
+namespace sarn::engine {
+
+int32_t EngineRelease() { return EngineTerminate(); }
 
 }  // namespace sarn::engine

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/EngineContext.h"
+#include "engine/EngineRecords.h"
 
 namespace sarn::engine {
 
@@ -11,7 +12,9 @@ namespace sarn::engine {
 // object goes (a last EngineTerminate meanwhile only drops the global pointer). Empty when there is none.
 class ResolvedContext {
  public:
-  explicit ResolvedContext(EngineContext* given);
+  // Which context a NULL argument means: the global one, or the record interface's.
+  enum class Fallback { Global, Records };
+  explicit ResolvedContext(EngineContext* given, Fallback fallback = Fallback::Global);
   EngineContext* get() const { return ctx_; }
   explicit operator bool() const { return ctx_ != nullptr; }
 
@@ -21,5 +24,9 @@ class ResolvedContext {
 };
 
 bool IsGlobalContext(const EngineContext* ctx);
+
+// The record interface's process-wide settings, under the lifecycle lock.
+EngineRecordSettings ReadRecordSettings();
+void WriteRecordSettings(const EngineRecordSettings& settings);
 
 }  // namespace sarn::engine

@@ -19,6 +19,8 @@ constexpr int kMaxWorkerThreads = 4;
 // Uniform in [-1, 1] from a seed.
 double Signed(uint64_t seed) { return 2.0 * UnitOf(seed) - 1.0; }
 
+}  // namespace
+
 ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
   uint64_t base = MixSeed(MixSeed(suite.seed, uint64_t(finger)), uint64_t(impression));
   ImpressionSpec spec;
@@ -31,6 +33,8 @@ ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
   spec.moved = true;
   return spec;
 }
+
+namespace {
 
 struct Impression {
   ImpressionSpec spec;
@@ -58,7 +62,8 @@ void PrintImpressionParameters(std::FILE* out, const std::vector<std::vector<Imp
                detectedSum / count, detected.low, detected.high, keptSum / count, kept.low, kept.high);
 }
 
-// Runs work(0) .. work(count - 1) on a few threads; each index runs once.
+}  // namespace
+
 void ParallelFor(int count, const std::function<void(int)>& work) {
   const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkerThreads);
   std::atomic<int> next{0};
@@ -69,6 +74,8 @@ void ParallelFor(int count, const std::function<void(int)>& work) {
     });
   for (std::thread& worker : workers) worker.join();
 }
+
+namespace {
 
 std::vector<std::vector<Impression>> TakeGenuineSet(const Suite& suite, const ImageSource& source) {
   std::vector<std::vector<Impression>> fingers(suite.fingers);

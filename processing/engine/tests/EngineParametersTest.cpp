@@ -9,6 +9,7 @@
 #include "EngineTestSupport.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifecycle.h"
+#include "engine/EngineMatch.h"
 #include "engine/EngineStatus.h"
 #include "engine/EngineTesting.h"
 
@@ -199,13 +200,14 @@ TEST(EngineParameters, ScoreValuesWrittenDirectlyHoldUntilTheNextTableChange) {
 TEST(EngineParameters, ABusyContextRefusesEveryWriteButAllowsReads) {
   StartedEngine engine;
   ContextPtr ctx = NewContext();
-  testing::SetBusy(*ctx, true);
+  const uint8_t emptyProbe[] = {0, 0, 0x00, 0x08, 0x80, 0, 0};
+  ASSERT_EQ(EngineIdentifyStart(emptyProbe, ctx.get()), 0);
   for (int32_t id : {10000, 20008, 110, 1000, 0, 10, 99999}) {
     EXPECT_EQ(EngineSetParameter(id, 1300, ctx.get()), kEngineBusy) << "id " << id;
   }
   EXPECT_EQ(ReadValue(10000, ctx.get()), 120);
   EXPECT_EQ(EngineGetParameter(10, nullptr, ctx.get()), 7);
-  testing::SetBusy(*ctx, false);
+  ASSERT_EQ(EngineIdentifyEnd(ctx.get()), 0);
   EXPECT_EQ(EngineSetParameter(10000, 5, ctx.get()), 0);
 }
 

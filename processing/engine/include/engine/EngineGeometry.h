@@ -28,6 +28,8 @@ int32_t EngineArctangent(int32_t e, int32_t f);
 // 8193 when a or b exceeds 8192 in magnitude or the sum of squares exceeds 2^26. Signs do not matter.
 int32_t EngineDistance(int32_t a, int32_t b);
 int32_t EngineDistance(int32_t a, int32_t b, int32_t c);
+// The halving search itself, for a sum of squares 0..2^26.
+int32_t EngineDistanceOfSquares(int64_t sumOfSquares);
 
 // The direction code 0..239 of the vector from `from` to `to` (0 = +x, 60 = +y, 120 = -x, 180 = -y).
 int32_t EngineLineAngle(EnginePoint from, EnginePoint to);

@@ -1,4 +1,4 @@
-// Test-only controls of the engine: fault injection into its allocations and the busy flag of a context.
+// Test-only controls of the engine: fault injection into its allocations.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +16,7 @@ int64_t AllocationsMade();
 // The global context while the engine is started, else NULL.
 EngineContext* GlobalContext();
 
-// Sets or clears the busy flag that an identification series holds.
-void SetBusy(EngineContext& ctx, bool busy);
+// The record interface's context while the engine is started, else NULL.
+EngineContext* RecordContext();
 
 }  // namespace sarn::engine::testing
