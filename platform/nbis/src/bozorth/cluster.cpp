@@ -102,8 +102,8 @@ void KeepAgreeingPlacement(std::span<const PairLink* const> links, const Geometr
         Shift{p, double(b.x) - rx, double(b.y) - ry, s.votes[Key(p, c.galleryOf[p])], double(a.x), double(a.y)});
   }
   auto near = [&](const Shift& anchor, const Shift& v) {
-    const double reach = kPlacementTolerancePx +
-                         kPlacementGrowthPercent / 100.0 * std::hypot(v.px - anchor.px, v.py - anchor.py);
+    const double ax = v.px - anchor.px, ay = v.py - anchor.py;
+    const double reach = kPlacementTolerancePx + kPlacementGrowthPercent / 100.0 * std::sqrt(ax * ax + ay * ay);
     return (anchor.x - v.x) * (anchor.x - v.x) + (anchor.y - v.y) * (anchor.y - v.y) <= reach * reach;
   };
   size_t best = 0;
