@@ -34,7 +34,6 @@ void RenderClean(ImpressionData& impression) {
 void RenderInked(ImpressionData& impression, Random& random) {
   const ImpressionParameters& par = impression.parameters;
   const ImpressionGeometry& g = impression.geometry;
-  const FingerModel& model = impression.finger.model;
   GreyImage& image = impression.image;
   const ValueNoise dryness(image.width, image.height, kDryCellPixels, random);
   const double shadeAngle = random.Uniform(0.0, 6.283185307179586);
@@ -55,22 +54,30 @@ void RenderInked(ImpressionData& impression, Random& random) {
       const double ink = SmoothStep(tuning::kRidgeEdgeSoftness, impression.finger.field.Sample(p.x, p.y) - threshold);
       const double valley = tuning::kValleyGrey - shade;
       const double grey = valley + (ridgeGrey - valley) * ink;
-      // Fade into the background over a few pixels inside the contact edge.
-      const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
-                                  (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
-      const double fade = std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
-      image.at(x, y) = ToPixel(background + (grey - background) * fade);
+      image.at(x, y) = ToPixel(background + (grey - background) * ContactFade(impression, x, y, p));
     }
   }
-  if (par.blur > 0.0) {
-    image = patterns::Blur(image, par.blur);
-  }
-  if (par.noise > 0.0) {
-    image = patterns::AddNoise(image, par.noise, random.Next());
-  }
+  BlurAndAddNoise(image, par, random);
 }
 
 }  // namespace
+
+double ContactFade(const ImpressionData& impression, int x, int y, patterns::Vector2 p) {
+  const ImpressionGeometry& g = impression.geometry;
+  const FingerModel& model = impression.finger.model;
+  const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
+                              (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
+  return std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
+}
+
+void BlurAndAddNoise(GreyImage& image, const ImpressionParameters& parameters, Random& random) {
+  if (parameters.blur > 0.0) {
+    image = patterns::Blur(image, parameters.blur);
+  }
+  if (parameters.noise > 0.0) {
+    image = patterns::AddNoise(image, parameters.noise, random.Next());
+  }
+}
 
 void RenderImpression(ImpressionData& impression, Random& random) {
   const ImpressionGeometry& g = impression.geometry;

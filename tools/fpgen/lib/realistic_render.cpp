@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "fpgen/random.h"
+#include "impression_render.h"
 #include "tuning.h"
 #include "value_noise.h"
 
@@ -71,7 +72,6 @@ double CreaseCover(const std::vector<Crease>& creases, double x, double y) {
 void RenderRealistic(ImpressionData& impression, Random& random) {
   const ImpressionParameters& par = impression.parameters;
   const ImpressionGeometry& g = impression.geometry;
-  const FingerModel& model = impression.finger.model;
   GreyImage& image = impression.image;
   const ValueNoise dryness(image.width, image.height, kDryCellPixels, random);
   const ValueNoise smudges(image.width, image.height, kWetSmudgeCellPixels, random);
@@ -102,18 +102,10 @@ void RenderRealistic(ImpressionData& impression, Random& random) {
       ink *= 1.0 - CreaseCover(creases, p.x, p.y);
       const double valley = tuning::kValleyGrey - shade - kWetValleyDarkening * par.wetness;
       const double grey = valley + (ridgeGrey - valley) * ink;
-      const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
-                                  (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
-      const double fade = std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
-      image.at(x, y) = ToPixel(background + (grey - background) * fade);
+      image.at(x, y) = ToPixel(background + (grey - background) * ContactFade(impression, x, y, p));
     }
   }
-  if (par.blur > 0.0) {
-    image = patterns::Blur(image, par.blur);
-  }
-  if (par.noise > 0.0) {
-    image = patterns::AddNoise(image, par.noise, random.Next());
-  }
+  BlurAndAddNoise(image, par, random);
 }
 
 }  // namespace fpgen

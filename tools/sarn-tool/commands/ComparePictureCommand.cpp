@@ -67,8 +67,8 @@ int RunComparePicture(Arguments& arguments) {
     auto gallery = std::make_unique<xyt_struct>(ToXyt(lists[1]));
     nbis::CompareWithPairings(*probe, *gallery, pairings);
   }
-  const RgbPicture picture = DrawComparison(images[0], lists[0], images[1], lists[1], pairings, score);
-  auto png = fpgen::EncodePngRgb(picture.width, picture.height, picture.rgb);
+  const fpgen::RgbImage picture = DrawComparison(images[0], lists[0], images[1], lists[1], pairings, score);
+  auto png = fpgen::EncodePngRgb(picture.width, picture.height, picture.pixels);
   if (!png) {
     ReportError(png.error().Text());
     return kExitFailure;

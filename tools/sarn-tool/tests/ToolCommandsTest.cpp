@@ -242,12 +242,12 @@ TEST(ToolCommands, ComparePictureShowsBothImagesAndTheComparisonsScore) {
   ASSERT_EQ(std::sscanf(run.out.c_str(), "score %d, %d correspondences", &printed, &pairs), 2) << run.out;
   EXPECT_EQ(printed, score);
   EXPECT_GE(pairs, 10);
-  // An 8-bit RGB PNG of both images side by side.
+  // An 8-bit RGB PNG of both images side by side on a contact sheet (8-pixel margins and gap).
   const std::vector<std::uint8_t> png = ReadBytes(picture);
   ASSERT_GT(png.size(), 33u);
   EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(BigEndian32(png, 16), 320u + 8u + 320u);
-  EXPECT_EQ(BigEndian32(png, 20), 480u);
+  EXPECT_EQ(BigEndian32(png, 16), 8u + 320u + 8u + 320u + 8u);
+  EXPECT_EQ(BigEndian32(png, 20), 8u + 480u + 8u);
   EXPECT_EQ(png[24], 8);
   EXPECT_EQ(png[25], 2);
 
