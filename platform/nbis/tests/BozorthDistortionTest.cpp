@@ -7,6 +7,7 @@
 
 #include "XytFixtures.h"
 #include "fpgen/fpgen.h"
+#include "nbis/bozorth_pairings.h"
 #include "nbis/nbis.h"
 
 namespace sarn::nbis::testing {
@@ -104,6 +105,30 @@ TEST_P(BozorthDistortion, GenuineTemplatesSurviveSkinDistortion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fingers, BozorthDistortion, ::testing::Values(3u, 8u, 15u, 27u));
+
+TEST(BozorthPairings, TheCountedCorrespondencesComeWithTheSameScore) {
+  ScopedSetting reading(m1_xyt, 1);
+  const std::vector<XytPoint> points = Template(8);
+  xyt_struct probe = ToXyt(points);
+  // The same minutiae in the same order, turned and shifted: each pairs with itself.
+  xyt_struct moved = ToXyt(Moved(points, 12, 15, -10, /*yDown=*/true));
+  std::vector<nbis::MinutiaPairing> pairings;
+  const int score = nbis::CompareWithPairings(probe, moved, pairings);
+  EXPECT_EQ(score, FreshScore(probe, moved));
+  ASSERT_GE(pairings.size(), points.size() * 8 / 10);
+  for (const nbis::MinutiaPairing& p : pairings) EXPECT_EQ(p.probe, p.gallery);
+  // Another finger: a low score, and no more pairings than it counted.
+  xyt_struct other = ToXyt(Template(9));
+  const int impostor = nbis::CompareWithPairings(probe, other, pairings);
+  EXPECT_EQ(impostor, FreshScore(probe, other));
+  EXPECT_LT(impostor, 35);
+  if (impostor == 0) EXPECT_TRUE(pairings.empty());
+  // A refused list gives the entry point's failure code and no pairings.
+  xyt_struct bad = probe;
+  bad.nrows = MAX_BOZORTH_MINUTIAE + 1;
+  EXPECT_EQ(nbis::CompareWithPairings(bad, moved, pairings), bz_match_score(0, &bad, &moved));
+  EXPECT_TRUE(pairings.empty());
+}
 
 }  // namespace
 }  // namespace sarn::nbis::testing
