@@ -1,7 +1,6 @@
 // Captures through the public API on the real core library, a real SarnSvc with the CSD200 plug-in and the
 // simulated scanner, with the demo keys beside the library; sealed blocks are opened by openssl with the demo
 // private keys. Skipped while the core has no capture session.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "ApiHarness.h"
+#include "RealCore.h"
 #include "Csd200Layout.h"
 #include "ServiceProcess.h"
 #include "processing/TemplateComparison.h"
@@ -25,13 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using service::testing::ServiceProcess;
 using service::testing::ServiceSetup;
-
-bool CoreCaptures() {
-  void* core = dlopen(SARN_TEST_REAL_CORE, RTLD_NOW | RTLD_LOCAL);
-  const bool captures = core != nullptr && dlsym(core, "ImageCapturingProcess") != nullptr;
-  if (core != nullptr) dlclose(core);
-  return captures;
-}
 
 std::vector<std::uint8_t> Decoded(const char* text) {
   std::vector<std::uint8_t> bytes;
@@ -46,7 +39,7 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start
 class RealCoreCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
+    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
   }
   // Starts the service and waits until it reports `state` for the scanner: the plug-in finds the simulated
   // scanner a moment after the service is up, and until then the service answers "no scanner".
