@@ -1,0 +1,10 @@
+// Runs work(0) .. work(count - 1) on a few threads; each index runs once, in no particular order.
+#pragma once
+
+#include <functional>
+
+namespace sarn::calibrate {
+
+void ParallelFor(int count, int threads, const std::function<void(int)>& work);
+
+}  // namespace sarn::calibrate
