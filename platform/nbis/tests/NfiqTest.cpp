@@ -155,6 +155,13 @@ std::vector<NfiqFeatures> WorseVariants(const NfiqFeatures& f, TestRandom& rando
   return worse;
 }
 
+double AtLeastAsGood(const NfiqFeatures& f, int nfiq) {
+  std::array<double, 5> p = nfiq::ClassProbabilities(f, nfiq::kTrainedModel);
+  double sum = 0;
+  for (int k = 0; k < nfiq; ++k) sum += p[k];
+  return sum;
+}
+
 TEST(NfiqRule, IsMonotoneInEveryFeature) {
   TestRandom random(99);
   for (int trial = 0; trial < 3000; ++trial) {
@@ -167,7 +174,9 @@ TEST(NfiqRule, IsMonotoneInEveryFeature) {
     for (const NfiqFeatures& w : WorseVariants(f, random)) {
       nfiq::NfiqValue worse = RateFeatures(w);
       ASSERT_GE(worse.nfiq, value.nfiq) << "trial " << trial;
-      ASSERT_LE(worse.confidence, value.confidence + 1e-12) << "trial " << trial;
+      // The confidence is the probability of the class given, which may rise as the class drops; the chance of
+      // the first table's class or a better one never rises.
+      ASSERT_LE(AtLeastAsGood(w, value.nfiq), AtLeastAsGood(f, value.nfiq) + 1e-12) << "trial " << trial;
     }
   }
 }
