@@ -2,12 +2,19 @@
 //
 // Each finger gives reference impressions and probes (the genuine set's motion, some probes degraded along the
 // source's noise, blur and contact series); each impression's utility is its mean genuine score against the
-// finger's references, less the mean of its impostor scores, in impostor deviations. Bounds on the utility give
-// the five classes their set shares; a monotone cumulative logistic model learns the class from the features.
+// finger's references, less the mean of the training set's impostor scores, in their deviations. Bounds on the
+// utility give the five classes their set shares; a monotone cumulative logistic model learns the class from the
+// features.
 //
 //   nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--references N] [--probes N]
-//              [--impostor-fingers N] [--genuine-share X] [--degrade noise,blur,contact] [--mild-reach X] [--tail-share X]
-//              [--source fpgen|patterns] [--threads N] [--iterations N] [--samples FILE]
+//              [--impostor-fingers N] [--genuine-share X] [--degrade noise,blur,contact] [--mild-reach X]
+//              [--tail-share X] [--source fpgen|patterns] [--threads N] [--iterations N] [--samples FILE]
+//
+// The kit's model comes from the defaults (2,000 training and 500 held-out fingers of 12 impressions; about
+// 8 minutes on 15 cores):
+//   build/bin/nfiq-train --out platform/nbis/src/nfiq/nfiq_weights.cpp
+// The same options give the same file on any number of threads. A further impression family (another source,
+// or another degradation series) comes in through --source and --degrade.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,8 +44,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--references N] [--probes N]\n"
                "                  [--impostor-fingers N] [--genuine-share X] [--degrade noise,blur,contact]\n"
-               "                  [--mild-reach X] [--tail-share X] [--source fpgen|patterns] [--threads N] [--iterations N]\n"
-               "                  [--samples FILE]\n");
+               "                  [--mild-reach X] [--tail-share X] [--source fpgen|patterns] [--threads N]\n"
+               "                  [--iterations N] [--samples FILE]\n");
   return 2;
 }
 

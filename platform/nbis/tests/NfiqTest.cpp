@@ -79,6 +79,23 @@ TEST(Nfiq, NoiseAndBlurNeverImproveIt) {
   EXPECT_GE(previous, 4);
 }
 
+// Ridges in a small window of a white image: too little print to be of use, though enough minutiae to rate.
+TEST(Nfiq, NearBlankImagesRateFive) {
+  struct Window {
+    int width, height;
+  };
+  PlantedPattern pattern = ManyMinutiae();
+  for (Window w : {Window{40, 40}, Window{64, 96}, Window{96, 120}}) {
+    std::vector<uint8_t> pixels(320 * 480, 255);
+    const int x0 = (320 - w.width) / 2, y0 = (480 - w.height) / 2;
+    for (int y = y0; y < y0 + w.height; ++y)
+      for (int x = x0; x < x0 + w.width; ++x) pixels[y * 320 + x] = pattern.image.pixels[y * 320 + x];
+    NfiqCall call = RateImage(pixels, 320, 480);
+    EXPECT_EQ(call.result, NBIS_NFIQ_OK) << w.width << "x" << w.height;
+    EXPECT_EQ(call.nfiq, 5) << w.width << "x" << w.height;
+  }
+}
+
 struct BadNfiqCall {
   const char* name;
   int width;

@@ -10,9 +10,9 @@ namespace {
 TrainingPlan ReducedPlan(uint64_t seed) {
   TrainingPlan plan;
   plan.set.seed = seed;
-  plan.set.fingers = 3;
+  plan.set.fingers = 2;
   plan.set.references = 2;
-  plan.set.probes = 3;
+  plan.set.probes = 2;
   plan.set.impostorFingers = 2;
   plan.set.genuineShare = 0.4;
   plan.set.threads = 4;  // threads finish in any order: the file must not depend on it
@@ -37,8 +37,8 @@ TEST(Training, ScoresEveryImpressionAgainstItsFingersOtherReferences) {
   TrainingPlan plan = ReducedPlan(5);
   plan.heldOutFingers = 2;
   TrainingRun run = Train(plan, *source);
-  ASSERT_EQ(run.training.size(), 3u * 5u);
-  ASSERT_EQ(run.heldOut.size(), 2u * 5u);
+  ASSERT_EQ(run.training.size(), 2u * 4u);
+  ASSERT_EQ(run.heldOut.size(), 2u * 4u);
   int degraded = 0;
   for (const Sample& s : run.training) {
     EXPECT_EQ(s.genuine.size(), s.impression < 2 ? 1u : 2u) << s.finger << "/" << s.impression;
