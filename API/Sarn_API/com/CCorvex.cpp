@@ -129,13 +129,14 @@ P InArgument(const pc::DispatchArgument& argument) {
   }
 }
 
-// True when the last parameter is the [out, retval] pointer.
+// True when the last parameter is the [out, retval] pointer (a BSTR argument is a pointer too, but not one).
 template <typename... P>
 constexpr bool EndsInOut() {
   if constexpr (sizeof...(P) == 0) {
     return false;
   } else {
-    return std::is_pointer_v<std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>>;
+    using Last = std::tuple_element_t<sizeof...(P) - 1, std::tuple<P...>>;
+    return std::is_same_v<Last, INT*> || std::is_same_v<Last, BSTR*>;
   }
 }
 
