@@ -271,6 +271,46 @@ TEST_F(CorvexClientTest, CaptureMethodsAnswerOneForARefusedArgument) {
   EXPECT_EQ(fake::CountCalls("SetUserID 1 \u00e9l\u00e8ve") + fake::CountCalls("SetUserID 2 \u00e9l\u00e8ve"), 1);
 }
 
+struct FolderCase {
+  const char* name;
+  HRESULT (*capture)(ICorvex&);
+  int save;
+  bool defaultFolder;
+};
+
+HRESULT Uidai(ICorvex& o) { return o.GetFeatureUIDAIData(1); }
+HRESULT Npci(ICorvex& o) { return o.GetFeatureNPCIData(1); }
+HRESULT BestFinger(ICorvex& o) { return o.GetFeatureBFDData(1); }
+HRESULT TwoFinger(ICorvex& o) { return o.GetFeatureTFAData(1, 1); }
+HRESULT Plain(ICorvex& o) {
+  const Bstr user = MakeBstr(u"user");
+  return o.GetFeature(user.get(), 1);
+}
+HRESULT Accrual(ICorvex& o) {
+  const Bstr user = MakeBstr(u"user");
+  return o.GetFeatureAccrual(user.get(), 1);
+}
+
+TEST_F(CorvexClientTest, DefaultFolderRuleOfTheComMembers) {
+  const FolderCase cases[] = {
+      {"UIDAI saving", Uidai, 2, true},           {"UIDAI not saving", Uidai, 0, false},
+      {"NPCI saving", Npci, 1, true},             {"best finger, flag 1", BestFinger, 1, true},
+      {"best finger, flag 2", BestFinger, 2, false}, {"two-finger", TwoFinger, 1, false},
+      {"GetFeature", Plain, 1, false},            {"GetFeatureAccrual", Accrual, 1, true},
+  };
+  ICorvex& object = Object();
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(object.put_SaveImage(c.save), S_OK);
+    fake::ClearCalls();
+    ASSERT_EQ(c.capture(object), S_OK);
+    bool defaulted = false;
+    for (const std::string& call : fake::Calls())
+      defaulted = defaulted || (call.rfind("SetLocalFilePath ", 0) == 0 && call.ends_with("/CORVEX/"));
+    EXPECT_EQ(defaulted, c.defaultFolder);
+  }
+}
+
 TEST_F(CorvexClientTest, ReadOnceGettersEmptyTheirBufferForEveryFamily) {
   ICorvex& object = Object();
   ASSERT_EQ(object.GetFeatureUIDAIData(1), S_OK);

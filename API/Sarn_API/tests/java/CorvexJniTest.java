@@ -136,6 +136,23 @@ public class CorvexJniTest {
     expect("", corvex.LocalFilePath(), "LocalFilePath(\"\") clears");
   }
 
+  // Only GetFeatureAccrual puts the default folder in place of a missing one, and only when saving.
+  private static void defaultFolderRule() throws Exception {
+    corvex.LocalFilePath("");
+    corvex.SaveImage(1);
+    clearCalls();
+    corvex.GetFeatureUIDAIData(1);
+    check(called(l -> l.equals("SetLocalFilePath")), "GetFeatureUIDAIData keeps the folder empty: " + calls());
+    clearCalls();
+    corvex.GetFeatureAccrual("user", 1);
+    check(called(l -> l.startsWith("SetLocalFilePath ") && l.endsWith("/CORVEX/")),
+          "GetFeatureAccrual puts the default folder: " + calls());
+    corvex.SaveImage(0);
+    clearCalls();
+    corvex.GetFeatureAccrual("user", 1);
+    check(called(l -> l.equals("SetLocalFilePath")), "GetFeatureAccrual without saving keeps it empty: " + calls());
+  }
+
   // Every remaining native once: setters, getters and the calls without a row of their own.
   private static void everyNative() throws Exception {
     corvex.EnableLog(0);
@@ -190,6 +207,7 @@ public class CorvexJniTest {
     demoXml();
     generalize();
     nonAsciiFolder(Path.of(args[0]));
+    defaultFolderRule();
     everyNative();
     for (String failure : failures) System.out.println("FAIL: " + failure);
     System.out.println(failures.isEmpty() ? "CorvexJniTest passed" : failures.size() + " failures");
