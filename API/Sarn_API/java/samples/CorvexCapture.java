@@ -6,7 +6,9 @@ import SARN_API.Corvex;
  *
  * usage: java -Djava.library.path=DIR -cp SARN_API.jar:SARN_API-samples.jar CorvexCapture
  *            [--mode feature|accrual|uidai|npci|bfd|tfa] [--finger N] [--attempt N] [--user ID]
- *            [--encrypt SESSION-ID TIME-STAMP] [--save 1|2 --folder DIR] [--gui]
+ *            [--encrypt SESSION-ID TIME-STAMP] [--save 1|2 --folder DIR] [--gui] [--compare]
+ * A best-finger capture is sealed with FormBFDXML after it; --compare compares and generalises the captured
+ * template with itself.
  * Exit status: 0 when ErrorCode is 0, 1 otherwise, 2 for bad arguments.
  */
 public class CorvexCapture {
@@ -28,7 +30,8 @@ public class CorvexCapture {
 
   private static int usage() {
     System.err.println("usage: CorvexCapture [--mode feature|accrual|uidai|npci|bfd|tfa] [--finger N] [--attempt N]"
-                       + " [--user ID] [--encrypt SESSION-ID TIME-STAMP] [--save 1|2 --folder DIR] [--gui]");
+                       + " [--user ID] [--encrypt SESSION-ID TIME-STAMP] [--save 1|2 --folder DIR] [--gui]"
+                       + " [--compare]");
     return 2;
   }
 
@@ -46,6 +49,7 @@ public class CorvexCapture {
     int attempt = 1;
     int save = 0;
     boolean gui = false;
+    boolean compare = false;
     try {
       for (int i = 0; i < args.length; ++i) {
         switch (args[i]) {
@@ -57,6 +61,7 @@ public class CorvexCapture {
           case "--save": save = Integer.parseInt(args[++i]); break;
           case "--folder": folder = args[++i]; break;
           case "--gui": gui = true; break;
+          case "--compare": compare = true; break;
           default: return usage();
         }
       }
@@ -65,6 +70,8 @@ public class CorvexCapture {
     }
 
     Corvex corvex = new Corvex();
+    number("ScannerState", corvex.IsScannerConnected());
+    text("VersionNumber", corvex.VersionNumber());
     corvex.IsGUIRequired(gui);
     corvex.SaveImage(save);
     if (folder != null) corvex.LocalFilePath(folder);
@@ -107,14 +114,30 @@ public class CorvexCapture {
         number("BFDCaptureStatus", corvex.BFDCaptureStatus());
         break;
       default:
-        text("TerminalID", corvex.TerminalID());
-        text("UIDAIEncSessionKey", corvex.UIDAIEncSessionKey());
-        text("CXSessionKey", corvex.CXEncSessionKey());
-        text("HmacXML", corvex.HmacXML());
-        text("DataXML", corvex.DataXML());
-        text("UIDAICertExpiryDate", corvex.UIDAICertExpiryDate());
+        sealedResults(corvex);
         break;
     }
+    if ("bfd".equals(mode)) {
+      corvex.FormBFDXML();
+      System.out.println("FormBFDXML");
+      number("ErrorCode", corvex.ErrorCode());
+      text("EncTimeStamp", corvex.TimeStamp());
+      sealedResults(corvex);
+    }
+    if (compare) {
+      String feature = corvex.Feature();
+      number("BioCompare", corvex.BioCompare(feature, feature));
+      number("GeneralizeTemplate", corvex.GeneralizeTemplate(feature, feature, feature));
+    }
     return corvex.ErrorCode() == 0 ? 0 : 1;
+  }
+
+  private static void sealedResults(Corvex corvex) {
+    text("TerminalID", corvex.TerminalID());
+    text("UIDAIEncSessionKey", corvex.UIDAIEncSessionKey());
+    text("CXSessionKey", corvex.CXEncSessionKey());
+    text("HmacXML", corvex.HmacXML());
+    text("DataXML", corvex.DataXML());
+    text("UIDAICertExpiryDate", corvex.UIDAICertExpiryDate());
   }
 }

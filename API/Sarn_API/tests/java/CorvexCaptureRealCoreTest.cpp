@@ -118,9 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"Accrual", "--mode accrual --finger 2", {"Feature", "StringImage"}},
                       ModeCase{"Uidai", "--mode uidai --finger 2", {"DataXML", "HmacXML", "UIDAIEncSessionKey"}},
                       ModeCase{"Npci", "--mode npci --finger 2", {"DE63Data", "DE127PartialData"}},
-                      ModeCase{"BestFinger", "--mode bfd --finger 2", {"BFDCaptureStatus"}},
+                      ModeCase{"BestFinger", "--mode bfd --finger 2", {"BFDCaptureStatus", "DataXML"}},
                       ModeCase{"TwoFinger", "--mode tfa --finger 2 --attempt 1", {"DataXML"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The captured template matches itself and, given three times, the first is the best.
+TEST_F(CorvexCaptureRealCoreTest, CompareAndGeneraliseTheCapturedTemplate) {
+  const JavaRun run = RunSample("--mode feature --finger 2 --compare");
+  ASSERT_EQ(run.exitStatus, 0) << run.output;
+  EXPECT_EQ(Line(run.output, "BioCompare"), "1") << run.output;
+  const auto best = Line(run.output, "GeneralizeTemplate");
+  ASSERT_TRUE(best) << run.output;
+  EXPECT_TRUE(*best == "1" || *best == "2" || *best == "3") << *best;
+}
 
 TEST_F(CorvexCaptureRealCoreTest, SavedImageLandsInANonAsciiFolder) {
   const fs::path folder = fs::path(std::getenv("SARN_TEST_DIR")) / "caf\u00e9-\u4e2d-\U0001F600";

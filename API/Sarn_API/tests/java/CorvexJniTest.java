@@ -8,8 +8,9 @@ import java.util.List;
 import java.util.function.Predicate;
 
 /**
- * Every native method of SARN_API.Corvex against the fake core. Arguments: the folder of the library copy and its
- * fake core, and the fake core's call log. Prints each failure and exits 1 when there is one.
+ * Every native method of SARN_API.Corvex against the fake core. The properties sarn.folder and sarn.calls name the
+ * folder of the library copy beside its fake core and the fake core's call log. Prints each failure and exits 1
+ * when there is one.
  */
 public class CorvexJniTest {
   private static final Corvex corvex = new Corvex();
@@ -200,13 +201,13 @@ public class CorvexJniTest {
   }
 
   public static void main(String[] args) throws Exception {
-    log = Path.of(args[1]);
+    log = Path.of(System.getProperty("sarn.calls"));
     userIdTooLong();
     fingerRanges();
     compareOrder();
     demoXml();
     generalize();
-    nonAsciiFolder(Path.of(args[0]));
+    nonAsciiFolder(Path.of(System.getProperty("sarn.folder")));
     defaultFolderRule();
     everyNative();
     for (String failure : failures) System.out.println("FAIL: " + failure);
