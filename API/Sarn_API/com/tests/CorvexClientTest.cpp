@@ -398,6 +398,27 @@ TEST_F(CorvexClientTest, PutsKeepTheirLimits) {
   }
 }
 
+TEST_F(CorvexClientTest, TextTooLongForItsFieldRefusesTheNextCapture) {
+  ICorvex& object = Object();
+  const Bstr fits = MakeBstr(u"<Demo/>");
+  const Bstr tooLong = MakeBstr(std::u16string(1024, u'd'));
+  ASSERT_EQ(object.put_DemoXML(fits.get()), S_OK);
+  ASSERT_EQ(object.put_DemoXML(tooLong.get()), S_OK);
+  EXPECT_EQ(ErrorCode(), -518);
+  fake::ClearCalls();
+  ASSERT_EQ(object.GetFeatureUIDAIData(1), S_OK);
+  EXPECT_EQ(ErrorCode(), -518);
+  EXPECT_FALSE(CalledAny("ImageCapturingProcess"));
+  // 512 three-byte characters are 1,536 bytes: too long as well, though fewer than 1,024 characters.
+  const Bstr wide = MakeBstr(std::u16string(512, u'\u4e2d'));
+  ASSERT_EQ(object.put_DemoXML(wide.get()), S_OK);
+  EXPECT_EQ(ErrorCode(), -518);
+  ASSERT_EQ(object.put_DemoXML(fits.get()), S_OK);
+  ASSERT_EQ(object.GetFeatureUIDAIData(1), S_OK);
+  EXPECT_EQ(ErrorCode(), 0);
+  EXPECT_EQ(fake::CountCalls("SetDemoXML 1 <Demo/>") + fake::CountCalls("SetDemoXML 2 <Demo/>"), 1);
+}
+
 TEST_F(CorvexClientTest, NonAsciiLocalFolderRoundTrips) {
   const fs::path folder = TestScratchFolder() / "caf\u00e9-\u4e2d-\U0001F600";
   fs::create_directories(folder);
