@@ -525,6 +525,27 @@ TEST_F(CorvexClientTest, InvokeConvertsArgumentsAndNamesTheBadOne) {
   EXPECT_EQ(object.Invoke(0x10, IID_NULL, 0, DISPATCH_PROPERTYPUT, &nullPut, nullptr, &exception, nullptr),
             DISP_E_EXCEPTION);
   EXPECT_EQ(exception.scode, E_POINTER);
+  EXPECT_EQ(object.Invoke(0x01, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr),
+            DISP_E_BADPARAMCOUNT);
+  DISPID stray = 5;
+  DISPPARAMS namedMethod{&finger, &stray, 1, 1};
+  EXPECT_EQ(object.Invoke(0x01, IID_NULL, 0, DISPATCH_METHOD, &namedMethod, &result, nullptr, nullptr),
+            DISP_E_NONAMEDARGS);
+  EXPECT_EQ(object.Invoke(0x01, IID_NULL, 0, DISPATCH_METHOD, nullptr, &result, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(object.Invoke(0x01, IID_ICorvex, 0, DISPATCH_METHOD, &capture, &result, nullptr, nullptr),
+            DISP_E_UNKNOWNINTERFACE);
+  std::u16string unknown = u"NoSuchMember";
+  std::u16string member = u"biocompare";
+  std::u16string parameter = u"strDBTemplate";
+  LPOLESTR names[] = {member.data(), parameter.data()};
+  DISPID ids[2] = {0, 0};
+  EXPECT_EQ(object.GetIDsOfNames(IID_NULL, names, 2, 0, ids), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(ids[0], 0x2f);
+  EXPECT_EQ(ids[1], DISPID_UNKNOWN);
+  names[0] = unknown.data();
+  EXPECT_EQ(object.GetIDsOfNames(IID_NULL, names, 1, 0, ids), DISP_E_UNKNOWNNAME);
+  EXPECT_EQ(ids[0], DISPID_UNKNOWN);
+  EXPECT_EQ(object.GetIDsOfNames(IID_ICorvex, names, 1, 0, ids), DISP_E_UNKNOWNINTERFACE);
   UINT count = 9;
   EXPECT_EQ(object.GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 0u);
