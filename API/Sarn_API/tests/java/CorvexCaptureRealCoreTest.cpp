@@ -35,7 +35,8 @@ struct JavaRun {
 
 JavaRun RunSample(const std::string& arguments) {
   const fs::path library = fs::path(SARN_TEST_API_LIBRARY).parent_path();
-  const std::string command = std::string("LC_ALL=C.UTF-8 '") + SARN_TEST_JAVA + "' -Xcheck:jni -Djava.library.path='" +
+  const std::string command = std::string("env LC_ALL=C.UTF-8 ") + SARN_TEST_JAVA_ENVIRONMENT + " '" + SARN_TEST_JAVA +
+                              "' -Xcheck:jni -Djava.library.path='" +
                               library.string() + "' -cp '" + SARN_TEST_CLASSPATH + "' CorvexCapture " + arguments +
                               " 2>&1";
   JavaRun run;
