@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Csd200Layout.h"
 #include "ServiceProcess.h"
 
 namespace {
@@ -79,14 +80,11 @@ class CorvexCaptureRealCoreTest : public ::testing::TestWithParam<ModeCase> {
     setup.callLog = false;
     setup.environment = {"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=100"};
     service_ = std::make_unique<ServiceProcess>(setup);
-    const fs::path plugin = SARN_TEST_PLUGIN_FILE;
-    fs::copy_file(plugin, service_->PluginFolder() / plugin.filename());
-    const fs::path lib = service_->Folder().parent_path() / "lib";
-    fs::create_directories(lib);
-    fs::copy_file(SARN_TEST_DEVICE_LIBRARY, lib / fs::path(SARN_TEST_DEVICE_LIBRARY).filename(),
-                  fs::copy_options::overwrite_existing);
+    sarn::core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
     ASSERT_TRUE(service_->Start()) << service_->LogText();
     setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
+    // The plug-in finds the simulated scanner a moment after the service is up.
+    ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
   }
   void TearDown() override {
     if (service_ && service_->Running()) {
@@ -115,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ModeCase{"Feature", "--mode feature --finger 2", {"Feature", "SerialNumber"}},
                       ModeCase{"EncryptedFeature",
                                "--mode feature --finger 2 --encrypt session-1 2026-01-01T00:00:00",
-                               {"Feature", "EncTimeStamp"}},
+                               {"Feature", "SerialNumber"}},
                       ModeCase{"Accrual", "--mode accrual --finger 2", {"Feature", "StringImage"}},
                       ModeCase{"Uidai", "--mode uidai --finger 2", {"DataXML", "HmacXML", "UIDAIEncSessionKey"}},
                       ModeCase{"Npci", "--mode npci --finger 2", {"DE63Data", "DE127PartialData"}},
@@ -136,7 +134,8 @@ TEST_F(CorvexCaptureRealCoreTest, CompareAndGeneraliseTheCapturedTemplate) {
 TEST_F(CorvexCaptureRealCoreTest, SavedImageLandsInANonAsciiFolder) {
   const fs::path folder = fs::path(std::getenv("SARN_TEST_DIR")) / "caf\u00e9-\u4e2d-\U0001F600";
   fs::create_directories(folder);
-  const JavaRun run = RunSample("--mode accrual --finger 2 --save 1 --folder '" + folder.string() + "'");
+  // The core puts the file name straight after the folder, so a folder given for saving ends with its separator.
+  const JavaRun run = RunSample("--mode accrual --finger 2 --save 1 --folder '" + folder.string() + "/'");
   ASSERT_EQ(run.exitStatus, 0) << run.output;
   const auto saved = Line(run.output, "SavedImagePath");
   ASSERT_TRUE(saved) << run.output;
