@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace sarn::core::crypto::detail {
@@ -36,6 +37,11 @@ class ParsedCache {
     return object;
   }
 
+  void Clear() {
+    std::lock_guard<std::mutex> hold(lock_);
+    entries_.clear();
+  }
+
  private:
   static constexpr std::size_t kEntries = 8;
   struct Entry {
@@ -47,9 +53,20 @@ class ParsedCache {
   std::list<Entry> entries_;
 };
 
+// Frees a cache's entries when the library is unloaded or the process ends.
+template <typename Handle>
+struct ClearAtUnload {
+  ParsedCache<Handle>* cache;
+  ~ClearAtUnload() { cache->Clear(); }
+};
+
+// The cache itself lives in static storage and is never destroyed, so a caller still sealing while the process ends
+// finds it (empty then); its entries go with the library, so unloading it leaks nothing.
 template <typename Handle>
 ParsedCache<Handle>& CacheOf() {
-  static auto* cache = new ParsedCache<Handle>;  // never destroyed: callers may seal while the process ends
+  alignas(ParsedCache<Handle>) static unsigned char storage[sizeof(ParsedCache<Handle>)];
+  static auto* cache = new (storage) ParsedCache<Handle>;
+  static const ClearAtUnload<Handle> clear{cache};
   return *cache;
 }
 
