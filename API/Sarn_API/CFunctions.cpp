@@ -103,8 +103,15 @@ char* LocalFilePath(const char* folder) {
   if (length == 0 || length > kLongestFolderText) return Text(field);
   try {
     std::error_code error;
-    const std::string text(folder, length);
-    field.Assign(std::filesystem::is_directory(text, error) ? text : DefaultImageFolder());
+    // The core puts the file name right after the folder text, so a folder gets its closing separator; one that
+    // no longer fits with it changes nothing, as an over-long text does.
+    std::string text(folder, length);
+    if (!std::filesystem::is_directory(text, error)) {
+      field.Assign(DefaultImageFolder());
+    } else if (text.back() == '/' || length < kLongestFolderText) {
+      if (text.back() != '/') text += '/';
+      field.Assign(text);
+    }
   } catch (const std::exception&) {
     Logger::Error("$SARN_API$ Exception Occurred in LocalFilePath Function...");
   }

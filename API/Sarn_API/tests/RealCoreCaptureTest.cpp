@@ -85,7 +85,9 @@ TEST_F(RealCoreCaptureTest, FeatureAndAccrualCaptures) {
   api_->GetFeatureAccrual("e2e", 2);
   ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
   EXPECT_TRUE(StartsWith(Decoded(api_->StringImage()), "FIR"));
-  EXPECT_TRUE(fs::exists(api_->SavedImagePath())) << api_->SavedImagePath();
+  const fs::path saved = api_->SavedImagePath();
+  EXPECT_TRUE(fs::exists(saved)) << saved;
+  EXPECT_EQ(saved.parent_path(), images) << "the image was not saved in the folder given";
 }
 
 TEST_F(RealCoreCaptureTest, UidaiAndNpciBlocksOpenWithTheDemoKeys) {
