@@ -52,11 +52,8 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start
   return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
 }
 
-class RealCoreCaptureTest : public ::testing::Test {
+class RealCoreCaptureTest : public RealCoreServiceTest {
  protected:
-  void SetUp() override {
-    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
-  }
   // Starts the service and waits until it reports `state` for the scanner: the plug-in finds the simulated
   // scanner a moment after the service is up, and until then the service answers "no scanner".
   void StartService(const std::vector<std::string>& environment, int state = 0) {
@@ -72,15 +69,9 @@ class RealCoreCaptureTest : public ::testing::Test {
     api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
     api_->IsGUIRequired(0);
   }
-  void TearDown() override {
-    if (service_ && service_->Running()) {
-      EXPECT_EQ(service_->Stop(), 0);
-    }
-  }
 
   static fs::path DemoKey(const char* name) { return fs::path(SARN_TEST_DEMO_KEY_DIR) / name; }
 
-  std::unique_ptr<ServiceProcess> service_;
   std::unique_ptr<ApiLibrary> api_;
 };
 

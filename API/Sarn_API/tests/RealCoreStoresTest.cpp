@@ -41,16 +41,8 @@ struct Served {
   int impression;
 };
 
-class RealCoreStoresTest : public ::testing::Test {
+class RealCoreStoresTest : public RealCoreServiceTest {
  protected:
-  void SetUp() override {
-    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
-  }
-  void TearDown() override {
-    if (service_ && service_->Running()) {
-      EXPECT_EQ(service_->Stop(), 0);
-    }
-  }
   // A service whose scanner serves `served` in turn, one image per capture.
   void StartServing(const std::vector<Served>& served) {
     std::string images;
@@ -75,7 +67,6 @@ class RealCoreStoresTest : public ::testing::Test {
     return testkit::AesDecrypt(sessionKey, testkit::Base64Decode(api_->DataXML()));
   }
 
-  std::unique_ptr<ServiceProcess> service_;
   std::unique_ptr<ApiLibrary> api_;
 };
 

@@ -1,9 +1,7 @@
 // sarn-capture per mode on the real core library against a real SarnSvc with the CSD200 plug-in and the simulated
 // scanner: what it prints and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "Csd200Layout.h"
+#include "RunProgram.h"
 #include "ServiceProcess.h"
 
 namespace sarn::api::testing {
@@ -19,21 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using service::testing::ServiceProcess;
 
-struct ProgramRun {
-  int exitStatus = -1;
-  std::string output;
-};
-
-ProgramRun RunCapture(const std::string& arguments) {
-  const std::string command = std::string("'") + SARN_TEST_CAPTURE_PROGRAM + "' " + arguments + " 2>&1";
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+CommandRun RunCapture(const std::string& arguments) {
+  return RunCommandLine(std::string("'") + SARN_TEST_CAPTURE_PROGRAM + "' " + arguments);
 }
 
 class RealServiceProgramTest : public ::testing::Test {
@@ -82,7 +68,7 @@ TEST_F(RealServiceProgramTest, EachModePrintsItsResults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProgramRun run = RunCapture(c.arguments);
+    const CommandRun run = RunCapture(c.arguments);
     EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output << service_->LogText();
     std::vector<std::string> expected = scanner;
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
@@ -94,7 +80,7 @@ TEST_F(RealServiceProgramTest, EachModePrintsItsResults) {
 
 TEST_F(RealServiceProgramTest, StoppedServiceFailsTheStatusCheck) {
   ASSERT_EQ(service_->Stop(), 0);
-  const ProgramRun run = RunCapture("--status");
+  const CommandRun run = RunCapture("--status");
   EXPECT_EQ(run.exitStatus, 1) << run.output;
   EXPECT_NE(run.output.find("ScannerState: -856"), std::string::npos) << run.output;
 }
