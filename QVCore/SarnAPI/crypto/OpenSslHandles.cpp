@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <list>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace sarn::core::crypto::detail {
@@ -35,6 +36,10 @@ class ParsedCache {
     if (entries_.size() > kEntries) entries_.pop_back();
     return object;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> hold(lock_);
+    entries_.clear();
+  }
 
  private:
   static constexpr std::size_t kEntries = 8;
@@ -47,9 +52,18 @@ class ParsedCache {
   std::list<Entry> entries_;
 };
 
+// The cache itself is never destroyed, since callers may seal while the process ends; it sits in the library's
+// own storage, and its entries are released when the library is unloaded (or the process ends), so an unloaded
+// library leaves nothing behind. A late caller then finds it empty and parses again.
 template <typename Handle>
 ParsedCache<Handle>& CacheOf() {
-  static auto* cache = new ParsedCache<Handle>;  // never destroyed: callers may seal while the process ends
+  struct Emptier {
+    ParsedCache<Handle>* cache;
+    ~Emptier() { cache->Clear(); }
+  };
+  alignas(ParsedCache<Handle>) static unsigned char storage[sizeof(ParsedCache<Handle>)];
+  static auto* cache = new (storage) ParsedCache<Handle>;
+  static Emptier emptier{cache};
   return *cache;
 }
 
