@@ -10,40 +10,15 @@
 #include <string>
 
 #include "QVCore.h"
-#include "Csd200Layout.h"
-#include "ServiceProcess.h"
+#include "Csd200BenchService.h"
 #include "session/SessionTimings.h"
 #include "testkit/Openssl.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sarn::core::session::testing::Csd200Setup;
-using sarn::core::session::testing::LayOutCsd200;
-
-fs::path SessionBenchFolder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "sarn-bench-session.XXXXXX").string();
-    const fs::path made = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    if (getenv("SARN_TEST_DIR") == nullptr) setenv("SARN_TEST_DIR", made.c_str(), 1);
-    if (getenv("SARN_TEMP_DIR") == nullptr) setenv("SARN_TEMP_DIR", made.c_str(), 1);
-    setenv("SARN_SYSTEM_DIR", made.c_str(), 1);
-    return made;
-  }();
-  return folder;
-}
-
-sarn::service::testing::ServiceProcess& Csd200Service() {
-  static auto service = [] {
-    SessionBenchFolder();
-    auto process = std::make_unique<sarn::service::testing::ServiceProcess>(Csd200Setup(7, 0));
-    LayOutCsd200(*process, SARN_BENCH_PLUGIN_FILE, SARN_BENCH_DEVICE_LIBRARY);
-    if (!process->Start() || !process->WaitForState(0)) std::abort();
-    std::atexit([] { Csd200Service().Stop(); });
-    return process;
-  }();
-  return *service;
-}
+using sarn::bench::Csd200Service;
+using sarn::bench::SessionBenchFolder;
 
 const sarn::testkit::TestKeyPair& UidaiKeys() {
   static const auto keys = [] {

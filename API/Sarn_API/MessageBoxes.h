@@ -1,5 +1,5 @@
-// The message boxes the library shows for its own codes. The boxes in use sit behind one small interface, so a
-// window backend replaces the default (which logs the box and returns its default answer at once).
+// The message boxes the library shows for its own codes. The boxes in use sit behind one small interface; the
+// default is the platform's message box (a real box on a display, logged and answered at once without one).
 #pragma once
 
 #include <string_view>

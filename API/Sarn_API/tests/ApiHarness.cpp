@@ -74,15 +74,23 @@ std::vector<Box> ApiLibrary::Boxes() {
   std::vector<Box> boxes;
   if (!temporary) return boxes;
   std::ifstream log(logging::LogFile(logging::flavours::Api, *temporary));
-  const std::string marker = "$SARN_API$ MessageBox [";
+  // The platform's line for a box answered without a display:
+  // Message box "<caption>" (<icon>): "<text>" answered <answer>
+  const std::string marker = "$SARN_API$ Message box \"";
   for (std::string line; std::getline(log, line);) {
     const auto at = line.find(marker);
     if (at == std::string::npos) continue;
     const std::string rest = line.substr(at + marker.size());
-    const auto close = rest.find("] ");
-    const auto colon = rest.find(": ", close);
-    if (close == std::string::npos || colon == std::string::npos) continue;
-    boxes.push_back({rest.substr(close + 2, colon - close - 2), rest.substr(0, close), rest.substr(colon + 2)});
+    const auto captionEnd = rest.find("\" (");
+    const auto iconEnd = rest.find("): \"", captionEnd);
+    const auto textEnd = rest.rfind("\" answered ");
+    if (captionEnd == std::string::npos || iconEnd == std::string::npos || textEnd == std::string::npos ||
+        textEnd < iconEnd + 4) {
+      continue;
+    }
+    const std::string icon = rest.substr(captionEnd + 3, iconEnd - captionEnd - 3);
+    boxes.push_back({icon == "no icon" ? "plain" : icon, rest.substr(0, captionEnd),
+                     rest.substr(iconEnd + 4, textEnd - iconEnd - 4)});
   }
   return boxes;
 }

@@ -172,7 +172,7 @@ TEST_F(CaptureTest, CaptureClearsItsInputsButKeepsWindowTitleAndSaveFlag) {
   ASSERT_EQ(api.ErrorCode(), 0);
   EXPECT_EQ(LastArgument("SetDemoXML"), "<Demo/>");
   EXPECT_EQ(LastArgument("SetCertificateFileName"), certificate.string());
-  EXPECT_EQ(LastArgument("SetLocalFilePath"), folder.string());
+  EXPECT_EQ(LastArgument("SetLocalFilePath"), folder.string() + "/");
 
   fakecore::ClearCalls();
   api.GetFeatureBFDData(5);
@@ -447,10 +447,30 @@ TEST_F(CaptureTest, LocalFolderTakesExistingFoldersAndFallsBackToTheDefault) {
   ApiLibrary api;
   const std::string corvex = (platform::folders::SystemFolder() / "CORVEX").string() + "/";
   EXPECT_EQ(api.LocalFilePath(nullptr), nullptr);
-  EXPECT_STREQ(api.LocalFilePath(api.Folder().c_str()), api.Folder().c_str());
-  EXPECT_STREQ(api.LocalFilePath(""), api.Folder().c_str());
-  EXPECT_STREQ(api.LocalFilePath(std::string(1024, 'f').c_str()), api.Folder().c_str());
+  // The saved file's name follows the folder text directly: the folder is kept with its closing separator.
+  const fs::path bare = api.Folder().has_filename() ? api.Folder() : api.Folder().parent_path();
+  const std::string folder = bare.string() + "/";
+  EXPECT_STREQ(api.LocalFilePath(bare.c_str()), folder.c_str());
+  EXPECT_STREQ(api.LocalFilePath(folder.c_str()), folder.c_str());
+  EXPECT_STREQ(api.LocalFilePath(""), folder.c_str());
+  EXPECT_STREQ(api.LocalFilePath(std::string(1024, 'f').c_str()), folder.c_str());
   EXPECT_STREQ(api.LocalFilePath((api.Folder() / "absent").c_str()), corvex.c_str());
+}
+
+TEST_F(CaptureTest, LocalFolderThatCannotTakeItsSeparatorChangesNothing) {
+  ApiLibrary api;
+  // A real folder whose path is 1,023 characters long, without and with its separator.
+  const fs::path bare = api.Folder().has_filename() ? api.Folder() : api.Folder().parent_path();
+  fs::path deep = bare;
+  while (deep.string().size() < 1023 - 201) deep /= std::string(100, 'd');
+  deep /= std::string(1023 - deep.string().size() - 1, 'e');
+  ASSERT_EQ(deep.string().size(), 1023u);
+  fs::create_directories(deep);
+  const std::string kept = bare.string() + "/";
+  api.LocalFilePath(bare.c_str());
+  EXPECT_STREQ(api.LocalFilePath(deep.c_str()), kept.c_str());
+  const std::string within = deep.parent_path().string() + "/";
+  EXPECT_STREQ(api.LocalFilePath(within.c_str()), within.c_str());
 }
 
 TEST_F(CaptureTest, SavingWithoutFolderUsesTheDefaultFolderWhereTheEntryApplies) {

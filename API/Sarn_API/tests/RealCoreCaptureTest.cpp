@@ -2,10 +2,16 @@
 // simulated scanner, with the demo keys beside the library; sealed blocks are opened by openssl with the demo
 // private keys. Skipped while the core has no capture session.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,6 +21,7 @@
 #include "RealCore.h"
 #include "Csd200Layout.h"
 #include "ServiceProcess.h"
+#include "platform/folders.h"
 #include "processing/TemplateComparison.h"
 #include "testkit/Openssl.h"
 
@@ -32,15 +39,21 @@ std::vector<std::uint8_t> Decoded(const char* text) {
   return bytes;
 }
 
+// The certificate's last valid day as "YYYYMMDD", from openssl's "notAfter" text.
+std::string ExpiryDay(const fs::path& certificate) {
+  std::tm end{};
+  std::istringstream(testkit::EndDate(certificate)) >> std::get_time(&end, "%b %d %H:%M:%S %Y");
+  char day[9] = {};
+  std::strftime(day, sizeof day, "%Y%m%d", &end);
+  return day;
+}
+
 bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start) {
   return bytes.size() >= start.size() && std::equal(start.begin(), start.end(), bytes.begin());
 }
 
-class RealCoreCaptureTest : public ::testing::Test {
+class RealCoreCaptureTest : public RealCoreServiceTest {
  protected:
-  void SetUp() override {
-    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
-  }
   // Starts the service and waits until it reports `state` for the scanner: the plug-in finds the simulated
   // scanner a moment after the service is up, and until then the service answers "no scanner".
   void StartService(const std::vector<std::string>& environment, int state = 0) {
@@ -56,15 +69,9 @@ class RealCoreCaptureTest : public ::testing::Test {
     api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
     api_->IsGUIRequired(0);
   }
-  void TearDown() override {
-    if (service_ && service_->Running()) {
-      EXPECT_EQ(service_->Stop(), 0);
-    }
-  }
 
   static fs::path DemoKey(const char* name) { return fs::path(SARN_TEST_DEMO_KEY_DIR) / name; }
 
-  std::unique_ptr<ServiceProcess> service_;
   std::unique_ptr<ApiLibrary> api_;
 };
 
@@ -85,7 +92,9 @@ TEST_F(RealCoreCaptureTest, FeatureAndAccrualCaptures) {
   api_->GetFeatureAccrual("e2e", 2);
   ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
   EXPECT_TRUE(StartsWith(Decoded(api_->StringImage()), "FIR"));
-  EXPECT_TRUE(fs::exists(api_->SavedImagePath())) << api_->SavedImagePath();
+  const fs::path saved = api_->SavedImagePath();
+  EXPECT_TRUE(fs::exists(saved)) << saved;
+  EXPECT_EQ(saved.parent_path(), images) << "the image was not saved in the folder given";
 }
 
 TEST_F(RealCoreCaptureTest, UidaiAndNpciBlocksOpenWithTheDemoKeys) {
@@ -106,6 +115,61 @@ TEST_F(RealCoreCaptureTest, UidaiAndNpciBlocksOpenWithTheDemoKeys) {
   EXPECT_STRNE(api_->DE63Data(), "");
   EXPECT_STRNE(api_->DE127PartialData(), "");
   EXPECT_EQ(testkit::RsaDecrypt(DemoKey("partner.key"), testkit::Base64Decode(api_->CXSessionKey())).size(), 32u);
+}
+
+// A certificate other than the demo one, given by path and by text (over a planted link): the session key opens
+// with that certificate's private key, so the core sealed under what was given.
+TEST_F(RealCoreCaptureTest, CertificateByPathAndByTextSealsUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=50"}));
+  const auto given = testkit::MakeRsaKeyPair("given-uidai");
+  const auto temporary = platform::folders::TemporaryFolder();
+  ASSERT_TRUE(temporary);
+  const fs::path written = *temporary / "certContent.cer";
+  const fs::path target = *temporary / "planted.txt";
+  fs::remove_all(written);
+  { std::ofstream(target) << "keep me"; }
+  fs::create_symlink(target, written);
+  const auto text = testkit::ReadBytes(given.certificate);
+  const std::string certificateText(text.begin(), text.end());
+
+  struct Case {
+    const char* how;
+    bool byText;
+  } const cases[] = {{"by path", false}, {"by text", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (c.byText) {
+      api_->UIDAICert(certificateText.c_str());
+    } else {
+      api_->UIDAICertFile(given.certificate.c_str());
+    }
+    api_->GetFeatureUIDAIData(2);
+    ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+    EXPECT_EQ(testkit::RsaDecrypt(given.privateKey, testkit::Base64Decode(api_->UIDAIEncSessionKey())).size(), 32u);
+    EXPECT_EQ(std::string(api_->UIDAICertExpiryDate()), ExpiryDay(given.certificate));
+  }
+  ASSERT_FALSE(fs::is_symlink(written));
+  EXPECT_EQ(testkit::ReadBytes(written), text);
+  struct stat info {};
+  ASSERT_EQ(stat(written.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+
+  // Without either, the demo certificate beside the library.
+  api_->GetFeatureUIDAIData(2);
+  ASSERT_EQ(api_->ErrorCode(), 0) << service_->LogText();
+  EXPECT_EQ(
+      testkit::RsaDecrypt(DemoKey("uidai_auth_stage.key"), testkit::Base64Decode(api_->UIDAIEncSessionKey())).size(),
+      32u);
+}
+
+TEST_F(RealCoreCaptureTest, MalformedDemoIsTheCoresCode) {
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=50"}));
+  api_->DemoXML("<Demo");
+  api_->GetFeatureUIDAIData(2);
+  EXPECT_EQ(api_->ErrorCode(), -610) << service_->LogText();
+  EXPECT_STREQ(api_->DataXML(), "");
 }
 
 TEST_F(RealCoreCaptureTest, AbsentScannerIsReported) {

@@ -20,16 +20,8 @@ namespace fs = std::filesystem;
 using service::testing::ServiceProcess;
 using service::testing::ServiceSetup;
 
-class RealCoreUtilitiesTest : public ::testing::Test {
+class RealCoreUtilitiesTest : public RealCoreServiceTest {
  protected:
-  void SetUp() override {
-    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
-  }
-  void TearDown() override {
-    if (service_ && service_->Running()) {
-      EXPECT_EQ(service_->Stop(), 0);
-    }
-  }
   // Starts the service on `script` and waits until it reports `state` for the scanner.
   void StartService(const std::string& script, int state) {
     ServiceSetup setup;
@@ -43,7 +35,6 @@ class RealCoreUtilitiesTest : public ::testing::Test {
     return std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
   }
 
-  std::unique_ptr<ServiceProcess> service_;
 };
 
 TEST_F(RealCoreUtilitiesTest, ConnectedCheckReportsTheStateAndSensorName) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -9,8 +10,11 @@
 namespace sarn::core::crypto {
 namespace {
 
+// Never destroyed, so late writers at exit still find it; kept in the library's own storage rather than on the
+// heap, so unloading the library leaves nothing behind.
 std::mutex& AppendLock() {
-  static auto* lock = new std::mutex;  // never destroyed: late writers at exit still find it
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static std::mutex* lock = new (storage) std::mutex;
   return *lock;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ApiHarness.h"
+#include "RunProgram.h"
 
 namespace sarn::api::testing {
 namespace {
@@ -35,15 +36,11 @@ std::string WithoutInstance(const std::string& line) {
 ProgramRun RunCapture(const fs::path& folder, const std::string& arguments, const std::string& environment = "") {
   const fs::path log = folder / "calls.log";
   const std::string command = "LD_LIBRARY_PATH='" + folder.string() + "' SARN_FAKE_CORE_LOG='" + log.string() +
-                              "' " + environment + " '" + std::getenv("SARN_CAPTURE_PROGRAM") + "' " + arguments +
-                              " 2>&1";
+                              "' " + environment + " '" + std::getenv("SARN_CAPTURE_PROGRAM") + "' " + arguments;
+  const CommandRun ran = RunCommandLine(command);
   ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitStatus = ran.exitStatus;
+  run.output = ran.output;
   // Calls without their instance numbers, which depend on how often the core was loaded.
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) run.calls += WithoutInstance(line) + "\n";
