@@ -153,7 +153,7 @@ class ScriptedWindow final : public CaptureWindow {
     session.Shown();
     while (!window.WaitForEnd(std::chrono::milliseconds(20))) {
       if (each && each(session)) break;
-      if (session.OnResultTimer(prompt) != WindowEnding::None) break;
+      if (session.OnResultTimer(prompt)) break;
     }
     return 0;
   }
