@@ -72,8 +72,10 @@ void SessionTest::TearDown() {
   }
 }
 
-void SessionTest::StartCsd200(int fingerDelayMs) {
-  service_ = std::make_unique<service::testing::ServiceProcess>(Csd200Setup(kSeed, fingerDelayMs));
+void SessionTest::StartCsd200(int fingerDelayMs, const std::vector<std::string>& settings) {
+  service::testing::ServiceSetup setup = Csd200Setup(kSeed, fingerDelayMs);
+  setup.environment.insert(setup.environment.end(), settings.begin(), settings.end());
+  service_ = std::make_unique<service::testing::ServiceProcess>(std::move(setup));
   LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
   ASSERT_TRUE(service_->Start()) << service_->LogText();
   setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);

@@ -88,8 +88,9 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // SarnSvc with the CSD200 plug-in and the simulated scanner (finger after `fingerDelayMs`).
-  void StartCsd200(int fingerDelayMs = 0);
+  // SarnSvc with the CSD200 plug-in and the simulated scanner (finger after `fingerDelayMs`, negative never), the
+  // simulator's `settings` ("CG4SIM_...=...") added.
+  void StartCsd200(int fingerDelayMs = 0, const std::vector<std::string>& settings = {});
   // SarnSvc with the scripted plug-in running `script`.
   void StartScripted(const std::string& script, bool callLog = false);
 
