@@ -23,7 +23,6 @@ namespace x11test = pw::x11test;
 using std::chrono::milliseconds;
 
 constexpr milliseconds kBound{10000};
-constexpr auto kSessionBound = std::chrono::seconds(60);
 constexpr pw::Size kScreen{1280, 1024};
 constexpr const char* kTitle = "Sarn Capture";
 constexpr const char* kConfirmation = "Morvane Application";
@@ -132,23 +131,8 @@ TEST_F(DisplayWindowSession, FirstThumbnailOnTheRampThenExitWithYesStopsTheSessi
 }
 
 TEST_F(DisplayWindowSession, RunsToItsEndWithTheResults) {
-  struct Case {
-    const char* what;
-    bool threeCaptures;
-  };
-  const Case cases[] = {{"single capture", false}, {"three captures", true}};
   StartCsd200();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetGeneralizationMode(core_, c.threeCaptures ? 1 : 0);
-    std::future<int> session = StartSession();
-    ASSERT_EQ(session.wait_for(kSessionBound), std::future_status::ready) << "the window did not end by itself";
-    EXPECT_EQ(session.get(), 0) << service_->LogText();
-    EXPECT_EQ(Width(), kCsdWidth);
-    EXPECT_GT(GetTemplateDataSize(core_, nullptr), 0);
-    EXPECT_EQ(GetISOImageDataSize(core_, nullptr) > 0, c.threeCaptures);
-    EXPECT_FALSE(pw::IsCaptureWindowOpen());
-  }
+  ExpectWindowSessionsEndWithTheirResults();
 }
 
 TEST_F(DisplayWindowSession, StopFromAnotherThreadClosesTheWindowAndItsConfirmation) {

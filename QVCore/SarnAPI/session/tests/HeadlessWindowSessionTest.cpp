@@ -30,25 +30,9 @@ class HeadlessWindowSession : public SessionTest {
 };
 
 TEST_F(HeadlessWindowSession, RunsToItsEndWithTheResults) {
-  struct Case {
-    const char* what;
-    bool threeCaptures;
-  };
-  const Case cases[] = {{"single capture", false}, {"three captures", true}};
   StartCsd200();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SetGeneralizationMode(core_, c.threeCaptures ? 1 : 0);
-    std::future<int> session = StartSession();
-    ASSERT_EQ(session.wait_for(kSessionBound), std::future_status::ready) << "the window did not end by itself";
-    EXPECT_EQ(session.get(), 0) << service_->LogText();
-    EXPECT_EQ(Width(), kCsdWidth);
-    EXPECT_EQ(Height(), kCsdHeight);
-    EXPECT_GT(GetTemplateDataSize(core_, nullptr), 0);
-    EXPECT_EQ(GetISOImageDataSize(core_, nullptr) > 0, c.threeCaptures) << "the record of the three captures";
-    EXPECT_TRUE(boxes_->Boxes().empty());
-    EXPECT_FALSE(platform::window::IsCaptureWindowOpen()) << "the window gave its lock back";
-  }
+  ExpectWindowSessionsEndWithTheirResults();
+  EXPECT_TRUE(boxes_->Boxes().empty());
 }
 
 TEST_F(HeadlessWindowSession, StopFromAnotherThreadEndsTheWindowWithoutAPrompt) {

@@ -111,6 +111,10 @@ class SessionTest : public ::testing::Test {
   // Expects every capture result to read empty.
   void ExpectEmptyResults() const;
 
+  // A window-mode single-capture and then a three-capture session, each on a thread of its own: the window ends
+  // by itself (within a generous bound), 0 with the results, the window's lock given back.
+  void ExpectWindowSessionsEndWithTheirResults();
+
   service::testing::CallLog Calls() const { return service::testing::CallLog::Read(service_->CallLogPath()); }
 
   CoreHandle core_ = nullptr;
