@@ -9,10 +9,11 @@ namespace sarn::core::instance {
 
 namespace {
 
-// The core's message boxes log through the core's Logger.
+// The core's message boxes and its window layer's debug lines log through the core's Logger.
 CoreModule& MakeModule() {
   static CoreModule module;
   platform::window::SetBoxLogSink([](std::string_view line) { logging::Logger::Info(line); });
+  platform::window::SetDebugLogSink([](std::string_view line) { logging::Logger::Debug(line); });
   return module;
 }
 

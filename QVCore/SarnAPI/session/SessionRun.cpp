@@ -10,7 +10,7 @@
 namespace sarn::core::session {
 
 using logging::Logger;
-namespace window = platform::window;
+namespace pw = platform::window;
 
 namespace {
 
@@ -51,11 +51,11 @@ SessionRun::~SessionRun() { EndThreads(); }
 
 void SessionRun::ShowStartBox(const char* text) const {
   if (!windowMode_) return;
-  window::BoxRequest request;
+  pw::BoxRequest request;
   request.caption = std::string(module_.state.settings.caption.View());
   request.text = text;
-  request.icon = window::BoxIcon::Information;
-  window::ShowMessageBox(request);
+  request.icon = pw::BoxIcon::Information;
+  pw::ShowMessageBox(request);
 }
 
 int SessionRun::CheckStatus() {
@@ -124,10 +124,7 @@ void SessionRun::RunWindow() {
     if (window_ && (interrupted_ || exception_)) window_->RequestEnd();
   }
   if (window_) shown = window_->RunModal();
-  if (shown == -1) {
-    Logger::Error("$QVCore$ Unable to create the GUI...");
-    failure_ = kWindowOpenElsewhere;
-  }
+  if (shown == -1) failure_ = kWindowOpenElsewhere;  // the window logged it and told the person
   // Whatever closed the window, the threads end now: a capture still waiting is stopped.
   Interrupt();
   ReleaseSealing();

@@ -46,13 +46,15 @@ class SessionRun final : public WindowSession {
 
   // WindowSession.
   void Shown() override;
-  WindowEnding OnResultTimer(const Prompter& prompt) override;
+  std::optional<window::Ending> OnResultTimer(const Prompter& prompt) override;
   ExitResult Exit() override;
-  std::vector<std::uint8_t> TakeTemplate() override;
+  void EndWindow() override;
+  void TakeTemplate() override;
   void Resume() override;
   void RestartThreeCaptures() override;
-  SlotPicture Picture(int slot) const override;
-  WindowView View() const override;
+  std::optional<window::SlotImage> CopySlot(int slot) const override;
+  window::WindowLook Look() const override;
+  bool TakeNotice(window::Notice notice) override;
 
  private:
   int CheckStatus();
@@ -86,7 +88,6 @@ class SessionRun final : public WindowSession {
   void Interrupt();
   void ReleaseSealing();
   void WaitForCaptureEnd();
-  void EndWindowSteps();
   void RedrawWindow(int slot);
 
   std::shared_ptr<instance::CScanner> scanner_;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Prompts.h"
+#include "window/Prompts.h"
 #include "Running.h"
 
 namespace sarn::core::window {
@@ -159,16 +159,16 @@ CaptureWindow::CaptureWindow(WindowSession& session, std::unique_ptr<pw::Backend
 CaptureWindow::~CaptureWindow() = default;
 
 int CaptureWindow::RunModal(const std::function<void()>& shown) {
+  // The lock file tells every process of the user that a capture window is open; a second window is refused.
+  const auto marker = pw::CaptureWindowLock::TryAcquire();
   std::optional<Running> running;
-  if (backend_) running.emplace(session_, *backend_, systemFolder_);
+  if (backend_ && marker) running.emplace(session_, *backend_, systemFolder_);
   if (!running || !running->Opened()) {
     session_.Log(LogLevel::Info, "$QVCore$ Unable to create the GUI...");
     pw::ShowMessageBox({session_.Look().caption, "Device is busy, please try again", pw::BoxButtons::Ok,
                         pw::BoxIcon::None});
     return -1;
   }
-  // The lock file tells every process of the user that a capture window is open.
-  const auto marker = pw::CaptureWindowLock::TryAcquire();
   {
     std::lock_guard guard(runningLock_);
     running_ = &*running;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 
 #include "fpgen/fpgen.h"
 #include "protocol/PipeCodec.h"
@@ -72,8 +73,10 @@ void SessionTest::TearDown() {
   }
 }
 
-void SessionTest::StartCsd200(int fingerDelayMs) {
-  service_ = std::make_unique<service::testing::ServiceProcess>(Csd200Setup(kSeed, fingerDelayMs));
+void SessionTest::StartCsd200(int fingerDelayMs, const std::vector<std::string>& settings) {
+  service::testing::ServiceSetup setup = Csd200Setup(kSeed, fingerDelayMs);
+  setup.environment.insert(setup.environment.end(), settings.begin(), settings.end());
+  service_ = std::make_unique<service::testing::ServiceProcess>(std::move(setup));
   LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
   ASSERT_TRUE(service_->Start()) << service_->LogText();
   setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
@@ -142,6 +145,27 @@ void SessionTest::ExpectEmptyResults() const {
   EXPECT_EQ(GetBMPImageDataSize(core_, nullptr), 0);
   EXPECT_EQ(GetISOImageDataSize(core_, nullptr), 0);
   EXPECT_EQ(GetImageQuality(core_), 0);
+}
+
+void SessionTest::ExpectWindowSessionsEndWithTheirResults() {
+  struct Case {
+    const char* what;
+    bool threeCaptures;
+  };
+  const Case cases[] = {{"single capture", false}, {"three captures", true}};
+  IsGUIRequired(core_, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetGeneralizationMode(core_, c.threeCaptures ? 1 : 0);
+    std::future<int> session = std::async(std::launch::async, [this] { return ImageCapturingProcess(core_); });
+    ASSERT_EQ(session.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "the window did not end";
+    EXPECT_EQ(session.get(), 0) << service_->LogText();
+    EXPECT_EQ(Width(), kCsdWidth);
+    EXPECT_EQ(Height(), kCsdHeight);
+    EXPECT_GT(GetTemplateDataSize(core_, nullptr), 0);
+    EXPECT_EQ(GetISOImageDataSize(core_, nullptr) > 0, c.threeCaptures) << "the record of the three captures";
+    EXPECT_FALSE(platform::window::IsCaptureWindowOpen()) << "the window gave its lock back";
+  }
 }
 
 ScopedWindowFactory::ScopedWindowFactory(ScriptedWindow::Script script) {

@@ -88,8 +88,9 @@ class SessionTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // SarnSvc with the CSD200 plug-in and the simulated scanner (finger after `fingerDelayMs`).
-  void StartCsd200(int fingerDelayMs = 0);
+  // SarnSvc with the CSD200 plug-in and the simulated scanner (finger after `fingerDelayMs`, negative never), the
+  // simulator's `settings` ("CG4SIM_...=...") added.
+  void StartCsd200(int fingerDelayMs = 0, const std::vector<std::string>& settings = {});
   // SarnSvc with the scripted plug-in running `script`.
   void StartScripted(const std::string& script, bool callLog = false);
 
@@ -109,6 +110,10 @@ class SessionTest : public ::testing::Test {
 
   // Expects every capture result to read empty.
   void ExpectEmptyResults() const;
+
+  // A window-mode single-capture and then a three-capture session, each on a thread of its own: the window ends
+  // by itself (within a generous bound), 0 with the results, the window's lock given back.
+  void ExpectWindowSessionsEndWithTheirResults();
 
   service::testing::CallLog Calls() const { return service::testing::CallLog::Read(service_->CallLogPath()); }
 
@@ -153,7 +158,7 @@ class ScriptedWindow final : public CaptureWindow {
     session.Shown();
     while (!window.WaitForEnd(std::chrono::milliseconds(20))) {
       if (each && each(session)) break;
-      if (session.OnResultTimer(prompt) != WindowEnding::None) break;
+      if (session.OnResultTimer(prompt)) break;
     }
     return 0;
   }

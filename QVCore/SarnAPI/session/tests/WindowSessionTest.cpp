@@ -207,7 +207,7 @@ TEST_F(WindowSession, HeadlessWindowRefusesWhileAnotherHoldsTheLockAfterTheStart
   std::optional<platform::window::CaptureWindowLock> held;
   ScopedWindowFactory windows([&](session::WindowSession& s, ScriptedWindow&) {
     held = platform::window::CaptureWindowLock::TryAcquire();  // another window won the race
-    return MakeHeadlessWindow(s)->RunModal();
+    return MakeDisplayWindow(s)->RunModal();
   });
   EXPECT_EQ(ImageCapturingProcess(core_), kWindowOpenElsewhere);
   const auto boxes = boxes_->Boxes();

@@ -4,55 +4,32 @@
 // window has closed; every `WindowSession` operation marked "window thread" may be called only from inside
 // RunModal, on that thread. `Redraw` and `RequestEnd` are called by the session from any thread (its capture thread,
 // the stop call's thread) and must only note the request for the window's own loop. The window never reads the
-// session's images directly: `Picture` hands out copies.
+// session's images directly: `CopySlot` hands out copies.
 //
 // Life. The session makes the window through the factory after it has started its threads and before RunModal;
 // the window must take the "a capture window is open" lock (platform/window.h) as it opens, call `Shown` once it
-// is on screen, run `OnResultTimer` every 500 ms, and end itself when that returns an ending. The session destroys
-// the window after RunModal has returned and both session threads have ended.
+// is on screen, and end itself when the session's steps say so. The session destroys the window after RunModal has
+// returned and both session threads have ended. Without a factory of its own the session shows the capture window
+// of window/CaptureWindow.h: on the display of DISPLAY, or headless without one.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/window.h"
+#include "window/WindowSession.h"
 
 namespace sarn::core::session {
-
-// How a window's session step ended it.
-enum class WindowEnding {
-  None,       // the window stays
-  Completed,  // every capture done and both threads ended
-  NoticeOk,   // an OK-only notice was answered
-  Cancel,     // an OK/Cancel notice was cancelled (the capture is stopped)
-  Exit,       // the Exit steps stopped the session
-};
 
 // What the Exit button's steps did.
 enum class ExitResult {
   Ended,         // the session stopped: the window ends (the session returns -907)
   StopFailed,    // the service refused the stop: the window stays (the session returns -908 unless stopped later)
   AlreadyExiting // an exit is in progress: nothing happened
-};
-
-// A copy of one slot's image for drawing; empty when the slot holds none.
-struct SlotPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
-};
-
-// What the window shows besides the pictures.
-struct WindowView {
-  std::string title;       // the window title (SetWindowTitle)
-  std::string caption;     // caption of the window's message boxes (SetMessageHeader)
-  int scannerKind = -1;    // choice of pictures
-  bool threeCaptures = false;
-  int capturesExpected = 1;
-  int captureAnswered = 0; // 0 waiting for the finger, 1 processing
 };
 
 // The window's prompts: shown owned by the window, answered by the person.
@@ -64,21 +41,30 @@ class WindowSession {
 
   // Window thread. The window is on screen and holds the lock: the capture thread starts capturing.
   virtual void Shown() = 0;
-  // Window thread. One step of the 500 ms result timer: shows at most one notice through `prompt`, takes the
-  // template, and says whether the window is to end now (it has then already released and waited for the threads).
-  virtual WindowEnding OnResultTimer(const Prompter& prompt) = 0;
-  // Window thread. The Exit button's steps after the person confirmed.
+  // Window thread. One step of the 500 ms result timer for a window without prompts of its own: shows at most one
+  // notice through `prompt`, takes the template, and says how the window is to end now (it has then already run
+  // `EndWindow`); nullopt while the window stays.
+  virtual std::optional<window::Ending> OnResultTimer(const Prompter& prompt) = 0;
+  // Window thread. The Exit button's steps after the person confirmed (the window logs the click around them).
   virtual ExitResult Exit() = 0;
-  // Window thread. A copy of the instance's template, which is emptied; length 0 when it held none.
-  virtual std::vector<std::uint8_t> TakeTemplate() = 0;
+  // Window thread. The session's ending: the capture stopped, the sealing thread released, and the wait for the
+  // capture thread. The code follows from what the session saw (a notice's failure, a cancel, or the results).
+  virtual void EndWindow() = 0;
+  // Window thread. Empties the instance's template; when the captures are complete (or in single-capture mode)
+  // its bytes become the session's shared template.
+  virtual void TakeTemplate() = 0;
+  // Window thread. Clears a notice's flag; true when the capture thread had raised it.
+  virtual bool TakeNotice(window::Notice notice) = 0;
   // Window thread. Resume a paused capture thread (OK on a notice that captures again).
   virtual void Resume() = 0;
   // Window thread. Start the three captures again (OK after a failed generalisation or quality).
   virtual void RestartThreeCaptures() = 0;
 
-  // Any thread.
-  virtual SlotPicture Picture(int slot) const = 0;
-  virtual WindowView View() const = 0;
+  // Any thread. A copy of slot `slot`'s image taken under the core's lock (0 the current capture, 1..3 the
+  // thumbnails); nullopt when the slot holds no image object.
+  virtual std::optional<window::SlotImage> CopySlot(int slot) const = 0;
+  // Any thread. What the window shows for the whole of its life.
+  virtual window::WindowLook Look() const = 0;
 };
 
 class CaptureWindow {
@@ -94,12 +80,12 @@ class CaptureWindow {
 
 using CaptureWindowFactory = std::function<std::unique_ptr<CaptureWindow>(WindowSession&)>;
 
-// The factory of window-mode sessions; an empty one restores the headless window.
+// The factory of window-mode sessions; an empty one restores the display window.
 void SetCaptureWindowFactory(CaptureWindowFactory factory);
 std::unique_ptr<CaptureWindow> MakeCaptureWindow(WindowSession& session);
 
-// A window that draws nothing: it takes the lock, runs the result timer every `period` and answers its notices
-// through platform/window's message boxes (headless: logged, first button).
-std::unique_ptr<CaptureWindow> MakeHeadlessWindow(WindowSession& session);
+// The capture window of window/CaptureWindow.h over `session`: on the display of DISPLAY (nullptr backend, and
+// so "cannot open", when that display cannot be used), headless without one.
+std::unique_ptr<CaptureWindow> MakeDisplayWindow(WindowSession& session);
 
 }  // namespace sarn::core::session

@@ -25,8 +25,8 @@ class CaptureWindow {
   CaptureWindow(const CaptureWindow&) = delete;
   CaptureWindow& operator=(const CaptureWindow&) = delete;
 
-  // Runs the window on the calling thread until it ends: 0 when it closed, -1 when it cannot be opened (then
-  // logged and the "Device is busy" box shown). `shown` runs once the window is on the screen.
+  // Runs the window on the calling thread until it ends: 0 when it closed, -1 when it cannot be opened or another
+  // capture window holds the lock file (then logged and the "Device is busy" box shown). `shown` runs once the window is on the screen.
   int RunModal(const std::function<void()>& shown = {});
 
   // From any thread. Slot -1 repaints the whole window, 0 the animation control, 1..captures expected a thumbnail.
