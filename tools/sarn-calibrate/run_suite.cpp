@@ -1,40 +1,18 @@
 #include "run_suite.h"
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "genuine_spec.h"
+#include "parallel.h"
 #include "pipeline.h"
 #include "report.h"
 #include "seeds.h"
 
 namespace sarn::calibrate {
-namespace {
-
-constexpr int kMaxWorkerThreads = 4;
-
-// Uniform in [-1, 1] from a seed.
-double Signed(uint64_t seed) { return 2.0 * UnitOf(seed) - 1.0; }
-
-}  // namespace
-
-ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
-  uint64_t base = MixSeed(MixSeed(suite.seed, uint64_t(finger)), uint64_t(impression));
-  ImpressionSpec spec;
-  spec.finger = finger;
-  spec.impression = impression;
-  spec.rotationDeg = kMaxTurnDeg * Signed(MixSeed(base, 1));
-  spec.shiftX = kMaxShiftXPx * Signed(MixSeed(base, 2));
-  spec.shiftY = kMaxShiftYPx * Signed(MixSeed(base, 3));
-  spec.noise = kMaxGenuineNoise * 0.5 * (1.0 + Signed(MixSeed(base, 4)));
-  spec.moved = true;
-  return spec;
-}
-
 namespace {
 
 struct Impression {
@@ -63,26 +41,12 @@ void PrintImpressionParameters(std::FILE* out, const std::vector<std::vector<Imp
                detectedSum / count, detected.low, detected.high, keptSum / count, kept.low, kept.high);
 }
 
-}  // namespace
-
-void ParallelFor(int count, const std::function<void(int)>& work) {
-  const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkerThreads);
-  std::atomic<int> next{0};
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (int i = next++; i < count; i = next++) work(i);
-    });
-  for (std::thread& worker : workers) worker.join();
-}
-
-namespace {
 
 std::vector<std::vector<Impression>> TakeGenuineSet(const Suite& suite, const ImageSource& source) {
   std::vector<std::vector<Impression>> fingers(suite.fingers);
-  ParallelFor(suite.fingers, [&](int f) {
+  ParallelFor(suite.fingers, WorkerThreads(), [&](int f) {
     for (int k = 0; k < suite.impressionsPerFinger; ++k) {
-      ImpressionSpec spec = GenuineSpec(suite, f, k);
+      ImpressionSpec spec = GenuineSpec(suite.seed, f, k);
       fingers[f].push_back(Impression{spec, Extract(source.Render(spec, MixSeed(suite.seed, f * 131 + k)))});
     }
   });
@@ -117,7 +81,7 @@ ScoreTally ScoreImpostors(const Suite& suite, std::vector<std::vector<Impression
 void RunSeries(const Suite& suite, const ImageSource& source, std::FILE* out, Targets& targets, const char* name,
                const std::vector<double>& levels, void (*apply)(ImpressionSpec&, double)) {
   std::vector<std::vector<int>> nfiq(suite.seriesFingers, std::vector<int>(levels.size()));
-  ParallelFor(suite.seriesFingers, [&](int f) {
+  ParallelFor(suite.seriesFingers, WorkerThreads(), [&](int f) {
     for (size_t l = 0; l < levels.size(); ++l) {
       ImpressionSpec spec;
       spec.finger = f;
@@ -177,7 +141,7 @@ struct RealisticFinger {
 
 std::vector<RealisticFinger> TakeRealisticSet(const Suite& suite, const ImageSource& source) {
   std::vector<RealisticFinger> fingers(suite.realisticFingers);
-  ParallelFor(suite.realisticFingers, [&](int f) {
+  ParallelFor(suite.realisticFingers, WorkerThreads(), [&](int f) {
     const SensorSize size = kRealisticSizes[f % std::size(kRealisticSizes)];
     for (int k = 0; k < suite.realisticImpressions; ++k) {
       ImpressionSpec spec;
@@ -256,7 +220,7 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
   std::fprintf(out, "NFIQ of the genuine set: %s\n", genuineNfiq.Line().c_str());
 
   std::vector<Extraction> clean(suite.fingers);
-  ParallelFor(suite.fingers, [&](int f) {
+  ParallelFor(suite.fingers, WorkerThreads(), [&](int f) {
     ImpressionSpec spec;
     spec.finger = f;
     clean[f] = Extract(source.Render(spec, MixSeed(suite.seed + 3, uint64_t(f))));

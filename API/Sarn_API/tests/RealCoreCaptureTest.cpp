@@ -1,7 +1,6 @@
 // Captures through the public API on the real core library, a real SarnSvc with the CSD200 plug-in and the
 // simulated scanner, with the demo keys beside the library; sealed blocks are opened by openssl with the demo
 // private keys. Skipped while the core has no capture session.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include "ApiHarness.h"
+#include "RealCore.h"
+#include "Csd200Layout.h"
 #include "ServiceProcess.h"
 #include "processing/TemplateComparison.h"
 #include "testkit/Openssl.h"
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using service::testing::ServiceProcess;
 using service::testing::ServiceSetup;
-
-bool CoreCaptures() {
-  void* core = dlopen(SARN_TEST_REAL_CORE, RTLD_NOW | RTLD_LOCAL);
-  const bool captures = core != nullptr && dlsym(core, "ImageCapturingProcess") != nullptr;
-  if (core != nullptr) dlclose(core);
-  return captures;
-}
 
 std::vector<std::uint8_t> Decoded(const char* text) {
   std::vector<std::uint8_t> bytes;
@@ -45,22 +39,20 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start
 class RealCoreCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!CoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
+    if (!RealCoreCaptures()) GTEST_SKIP() << "the core library beside the public API has no capture session yet";
   }
-  void StartService(const std::vector<std::string>& environment) {
+  // Starts the service and waits until it reports `state` for the scanner: the plug-in finds the simulated
+  // scanner a moment after the service is up, and until then the service answers "no scanner".
+  void StartService(const std::vector<std::string>& environment, int state = 0) {
     ServiceSetup setup;
     setup.plugins = {};
     setup.callLog = false;
     setup.environment = environment;
     service_ = std::make_unique<ServiceProcess>(setup);
-    const fs::path plugin = SARN_TEST_PLUGIN_FILE;
-    fs::copy_file(plugin, service_->PluginFolder() / plugin.filename());
-    const fs::path lib = service_->Folder().parent_path() / "lib";
-    fs::create_directories(lib);
-    fs::copy_file(SARN_TEST_DEVICE_LIBRARY, lib / fs::path(SARN_TEST_DEVICE_LIBRARY).filename(),
-                  fs::copy_options::overwrite_existing);
+    core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
     ASSERT_TRUE(service_->Start()) << service_->LogText();
     setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
+    ASSERT_TRUE(service_->WaitForState(state)) << service_->LogText();
     api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
     api_->IsGUIRequired(0);
   }
@@ -117,7 +109,7 @@ TEST_F(RealCoreCaptureTest, UidaiAndNpciBlocksOpenWithTheDemoKeys) {
 }
 
 TEST_F(RealCoreCaptureTest, AbsentScannerIsReported) {
-  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=absent"}));
+  ASSERT_NO_FATAL_FAILURE(StartService({"CG4SIM_PRESENT=absent"}, -851));
   EXPECT_EQ(api_->IsScannerConnected(), -851);
   api_->GetFeature("e2e", 2);
   EXPECT_EQ(api_->ErrorCode(), -851);
