@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "detect/detector.h"
 #include "genuine_spec.h"
+#include "lfs_params.h"
 #include "parallel.h"
 #include "pipeline.h"
 #include "seeds.h"
@@ -63,13 +65,15 @@ ImpressionSpec PlanImpression(const SetPlan& plan, const calibrate::SeriesLevels
   return spec;
 }
 
+// Features as NFIQ measures them (its own detector settings); the matcher's list from the matcher's minutiae.
 void Extract(fpgen::GreyImage image, Entry& entry) {
   nbis::DetectorOutputs d;
   if (calibrate::Detect(image, d) != 0 || !d.minutiae) return;
-  std::vector<double> reliabilities;
-  for (int i = 0; i < d.minutiae->num; ++i) reliabilities.push_back(d.minutiae->list[i]->reliability);
-  std::span<const int> quality(d.Quality(), size_t(d.mapW) * size_t(d.mapH));
-  entry.sample.features = nbis::nfiq::MeasureFeatures(quality, reliabilities);
+  nbis::detect::Detection features;
+  if (nbis::detect::DetectMinutiae(image.pixels, image.width, image.height, calibrate::kPixelsPerMm,
+                                   NfiqDetectorParameters(), features) != nbis::detect::DetectStatus::Ok)
+    return;
+  entry.sample.features = nbis::nfiq::MeasureFeatures(features);
   entry.sample.rated = !nbis::nfiq::TooPoorToRate(entry.sample.features);
   entry.list = calibrate::MatcherList(*d.minutiae);
 }

@@ -5,7 +5,6 @@
 namespace sarn::calibrate {
 namespace {
 
-constexpr double kPixelsPerMm = 19.68503937007874;
 constexpr int kPixelsPerInch = 500;
 
 }  // namespace

@@ -7,6 +7,9 @@
 
 namespace sarn::calibrate {
 
+// 500 pixels per inch.
+inline constexpr double kPixelsPerMm = 19.68503937007874;
+
 struct Extraction {
   int detectResult = 0;
   int nfiqResult = 0;

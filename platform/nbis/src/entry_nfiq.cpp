@@ -23,7 +23,8 @@ int Fail(int code, int* onfiq, float* oconf) {
 int Rate(int* onfiq, float* oconf, const unsigned char* idata, int iw, int ih, int ppi) {
   detect::Detection detection;
   std::span<const uint8_t> pixels(idata, size_t(iw) * size_t(ih));
-  if (detect::DetectMinutiae(pixels, iw, ih, ppi / kMmPerInch, lfsparms_V2, detection) != detect::DetectStatus::Ok)
+  if (detect::DetectMinutiae(pixels, iw, ih, ppi / kMmPerInch, NfiqDetectorParameters(), detection) !=
+      detect::DetectStatus::Ok)
     return Fail(NBIS_NFIQ_BAD_ARGUMENT, onfiq, oconf);
   nfiq::NfiqFeatures features = nfiq::MeasureFeatures(detection);
   if (nfiq::TooPoorToRate(features)) {

@@ -17,7 +17,7 @@ struct lfsparms {
   double highCurvatureDeg = 28.0;     // mean direction change to the neighbour blocks that marks high curvature
 
   // Binarisation along the ridge direction.
-  int binaryRowHalfLength = 3;   // samples each side along the ridge
+  int binaryRowHalfLength = 5;   // samples each side along the ridge
   int binaryMeanHalfWindow = 5;  // the local mean is taken over this half-width square
 
   // Detection.
@@ -25,15 +25,29 @@ struct lfsparms {
 
   // False-minutia removal.
   int borderMarginPx = 10;       // minutiae this close to the image edge go
-  int islandLengthPx = 18;       // a ridge between two endings shorter than this is an island
-  int spurLengthPx = 14;         // an ending this close along the skeleton to a bifurcation is a hook
-  int bridgeLengthPx = 18;       // two bifurcations joined this closely form a lake or a bridge
+  int islandLengthPx = 10;       // a ridge between two endings shorter than this is an island
+  int spurLengthPx = 8;          // an ending this close along the skeleton to a bifurcation is a hook
+  int bridgeLengthPx = 10;       // two bifurcations joined this closely form a lake or a bridge
   int breakGapPx = 14;           // endings this close, facing each other, are one broken ridge
   double breakAngleDeg = 50.0;   // how far from facing each other the endings of a break may point
   int minSeparationPx = 5;       // minutiae closer than this to another go
+  int contactEdgeReachPx = 32;   // an ending whose ridge would run into the background this soon goes
 
   // Reliability.
   double reliabilityRadiusMm = 0.56;  // neighbourhood of a minutia whose grey mean and spread place it in its band
   double idealMean = 127.0;
   double idealStd = 64.0;
 };
+
+// The detector settings NFIQ's quality model was trained on. Its features are measured with these, so that
+// tuning the matcher's minutiae above leaves the quality scale where the model put it; the model and its
+// trainer move to the defaults together, when it is trained again.
+inline lfsparms NfiqDetectorParameters() {
+  lfsparms p;
+  p.binaryRowHalfLength = 3;
+  p.islandLengthPx = 18;
+  p.spurLengthPx = 14;
+  p.bridgeLengthPx = 18;
+  p.contactEdgeReachPx = 0;  // endings at the contact edge kept
+  return p;
+}

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "detect/detector.h"
+#include "detect/directions.h"
+#include "detect/false_minutiae.h"
 #include "detect/reliability.h"
 #include "lfs_params.h"
 
@@ -60,6 +62,35 @@ TEST_P(ReliabilityBands, FollowTheBlockQuality) {
 INSTANTIATE_TEST_SUITE_P(Levels, ReliabilityBands,
                          ::testing::Values(BandCase{4, 0.50, 0.99}, BandCase{3, 0.25, 0.49}, BandCase{2, 0.10, 0.24},
                                            BandCase{1, 0.05, 0.09}, BandCase{0, 0.01, 0.04}));
+
+struct EdgeCase {
+  const char* name;
+  int type;
+  double angleDeg;  // clockwise from up; an ending points into its ridge
+  bool kept;
+};
+
+class ContactEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+// Foreground on the left 12 blocks, background on the right; the candidate sits 20 px from the background.
+TEST_P(ContactEdge, DropsEndingsWhoseRidgeRunsOutOfTheContactArea) {
+  const EdgeCase c = GetParam();
+  lfsparms params;
+  BlockMaps maps;
+  maps.quality = Grid<int>(16, 16, 4);
+  for (int by = 0; by < 16; ++by)
+    for (int bx = 12; bx < 16; ++bx) maps.quality.At(bx, by) = 0;
+  Candidate candidate{Pixel{12 * 8 - 20, 64}, c.type, c.angleDeg * kPi / 180.0, {}};
+  std::vector<bool> keep = KeepTrueMinutiae({candidate}, maps, params, 128, 128);
+  EXPECT_EQ(keep[0], c.kept) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ContactEdge,
+                         ::testing::Values(EdgeCase{"ridge runs on to the background", NBIS_RIDGE_ENDING, 270, false},
+                                           EdgeCase{"ridge runs away from it", NBIS_RIDGE_ENDING, 90, true},
+                                           EdgeCase{"ridge along the edge", NBIS_RIDGE_ENDING, 0, true},
+                                           EdgeCase{"a fork near the edge", NBIS_BIFURCATION, 270, true}),
+                         [](const auto& info) { return std::string("Case") + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace sarn::nbis::detect

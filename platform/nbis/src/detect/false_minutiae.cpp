@@ -24,6 +24,22 @@ bool NearBackgroundOrEdge(const Candidate& c, const BlockMaps& maps, const lfspa
   return false;
 }
 
+bool BackgroundBlockAt(double x, double y, const BlockMaps& maps, const lfsparms& params) {
+  int bx = int(std::floor(x / params.blockSize)), by = int(std::floor(y / params.blockSize));
+  return !maps.quality.Contains(bx, by) || maps.quality.At(bx, by) == 0;
+}
+
+// A ridge that runs out of the contact area ends where the skin stops touching, not at a minutia: an ending whose
+// ridge would carry on into the background a short way beyond it.
+bool EndsAtContactEdge(const Candidate& c, const BlockMaps& maps, const lfsparms& params) {
+  if (c.type != NBIS_RIDGE_ENDING) return false;
+  double vx, vy;
+  VectorOf(c.angle + kPi, vx, vy);
+  for (int step = params.blockSize / 2; step <= params.contactEdgeReachPx; step += params.blockSize / 2)
+    if (BackgroundBlockAt(c.at.x + vx * step, c.at.y + vy * step, maps, params)) return true;
+  return false;
+}
+
 // Short skeleton links between candidates: islands (ending to ending), hooks (ending to fork) and lakes or
 // bridges (fork to fork).
 void DropShortLinks(const std::vector<Candidate>& cs, const lfsparms& params, std::vector<bool>& keep) {
@@ -69,7 +85,9 @@ std::vector<bool> KeepTrueMinutiae(const std::vector<Candidate>& cs, const Block
                                    int width, int height) {
   std::vector<bool> keep(cs.size(), true);
   for (size_t i = 0; i < cs.size(); ++i)
-    if (cs[i].type < 0 || NearBackgroundOrEdge(cs[i], maps, params, width, height)) keep[i] = false;
+    if (cs[i].type < 0 || NearBackgroundOrEdge(cs[i], maps, params, width, height) ||
+        EndsAtContactEdge(cs[i], maps, params))
+      keep[i] = false;
   std::vector<bool> structural(cs.size(), true);
   DropShortLinks(cs, params, structural);
   DropBreaksAndClusters(cs, params, structural);
