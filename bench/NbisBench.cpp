@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "fpgen/fpgen.h"
@@ -92,6 +94,25 @@ void BM_MatchScore(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 BENCHMARK(BM_MatchScore)->Arg(40)->Arg(150);
+
+// 1:N: one prepared 40-minutia probe against a gallery of 10,000 templates, every thread taking its own share.
+void BM_MatchOneToMany(benchmark::State& state) {
+  static std::vector<xyt_struct> gallery = [] {
+    std::vector<xyt_struct> lists;
+    for (int i = 0; i < 10000; ++i) lists.push_back(RandomList(20000 + i, 40));
+    return lists;
+  }();
+  xyt_struct probe = RandomList(7, 40);
+  const int length = bozorth_probe_init(&probe);
+  size_t i = size_t(state.thread_index());
+  const size_t step = size_t(state.threads());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(bz_match_score(length, &probe, &gallery[i % gallery.size()]));
+    i += step;
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_MatchOneToMany)->Threads(int(std::max(1u, std::thread::hardware_concurrency())))->UseRealTime();
 
 void BM_ProbeInit150(benchmark::State& state) {
   xyt_struct probe = RandomList(9, 150);

@@ -29,6 +29,7 @@ enum class CheckedSetter : unsigned {
   kPvXml = 1u << 4,
   kCertificateFile = 1u << 5,
   kCertificateText = 1u << 6,
+  kLocalFilePath = 1u << 7,  // a Java folder text longer than the core's field
 };
 
 struct RequestInputs {

@@ -11,38 +11,19 @@
 #include "MessageBoxes.h"
 #include "SARN_API.h"
 #include "ScannerUtilities.h"
+#include "Setters.h"
 #include "StoreCalls.h"
-#include "logging/Logger.h"
-#include "platform/folders.h"
 
 using namespace sarn::api;
-using sarn::logging::Logger;
 
 namespace {
 
-constexpr std::size_t kLongestFolderText = 1023;
+// A non-empty C text; the scan stops past the widest field, so an over-long text is refused whole.
+constexpr std::size_t kLongestScan = 4096;  // past the widest field
 
-// Copies a non-empty text into its field; one that does not fit is refused (-518) and refuses the next capture
-// until the setter gets one that fits.
-template <std::size_t Width>
-void SetCheckedText(const char* text, BoundedText<Width>& field, CheckedSetter setter, const char* name) {
+void SetNonEmpty(RequestText which, const char* text) {
   if (text == nullptr || text[0] == '\0') return;
-  RequestInputs& in = State().inputs;
-  const auto bit = static_cast<unsigned>(setter);
-  if (field.Assign({text, strnlen(text, Width)})) {
-    in.refusedSetters &= ~bit;
-    return;
-  }
-  in.refusedSetters |= bit;
-  Logger::Error(std::string("$SARN_API$ ") + name + " exceeds its field; refused");
-  ShowCodeBox(kApiInputTooLong);
-  State().errorCode.store(kApiInputTooLong);
-}
-
-std::string DefaultImageFolder() {
-  const std::filesystem::path folder = sarn::platform::folders::SystemFolder() / "CORVEX";
-  sarn::platform::folders::EnsureFolder(folder);
-  return folder.string() + "/";
+  SetRequestText(which, {text, strnlen(text, kLongestScan)});
 }
 
 template <std::size_t Width>
@@ -70,52 +51,22 @@ void FormBFDXML(void) { FormBestFingerBlock(); }
 void ClearBFDData(void) { ClearBestFingers(); }
 int BFDCaptureStatus(void) { return State().bestFinger.captureStatus; }
 
-void SessionID(const char* text) {
-  SetCheckedText(text, State().inputs.sessionId, CheckedSetter::kSessionId, "SessionID");
-}
-void TimeStamp(const char* text) {
-  SetCheckedText(text, State().inputs.timeStamp, CheckedSetter::kTimeStamp, "TimeStamp");
-}
-void UIDAIXMLVersion(const char* text) {
-  SetCheckedText(text, State().inputs.pidVersion, CheckedSetter::kPidVersion, "UIDAIXMLVersion");
-}
-void DemoXML(const char* text) { SetCheckedText(text, State().inputs.demoXml, CheckedSetter::kDemoXml, "DemoXML"); }
-void PVXML(const char* text) { SetCheckedText(text, State().inputs.pvXml, CheckedSetter::kPvXml, "PVXML"); }
-void UIDAICertFile(const char* path) {
-  SetCheckedText(path, State().inputs.certificateFile, CheckedSetter::kCertificateFile, "UIDAICertFile");
-}
-void UIDAICert(const char* certificateText) {
-  SetCheckedText(certificateText, State().inputs.certificateText, CheckedSetter::kCertificateText, "UIDAICert");
-}
+void SessionID(const char* text) { SetNonEmpty(RequestText::kSessionId, text); }
+void TimeStamp(const char* text) { SetNonEmpty(RequestText::kTimeStamp, text); }
+void UIDAIXMLVersion(const char* text) { SetNonEmpty(RequestText::kPidVersion, text); }
+void DemoXML(const char* text) { SetNonEmpty(RequestText::kDemoXml, text); }
+void PVXML(const char* text) { SetNonEmpty(RequestText::kPvXml, text); }
+void UIDAICertFile(const char* path) { SetNonEmpty(RequestText::kCertificateFile, path); }
+void UIDAICert(const char* certificateText) { SetNonEmpty(RequestText::kCertificateText, certificateText); }
 
 void WindowTitle(const char* title) {
-  if (title == nullptr) return;
-  auto& field = State().inputs.windowTitle;
-  if (!field.Assign({title, strnlen(title, decltype(State().inputs.windowTitle)::kWidth)})) {
-    Logger::Error("$SARN_API$ WindowTitle exceeds its field; refused");
-  }
+  if (title != nullptr) SetWindowTitle({title, strnlen(title, kLongestScan)});
 }
 
 char* LocalFilePath(const char* folder) {
   if (folder == nullptr) return nullptr;
-  auto& field = State().inputs.localFilePath;
-  const std::size_t length = strnlen(folder, kLongestFolderText + 1);
-  if (length == 0 || length > kLongestFolderText) return Text(field);
-  try {
-    std::error_code error;
-    // The core puts the file name right after the folder text, so a folder gets its closing separator; one that
-    // no longer fits with it changes nothing, as an over-long text does.
-    std::string text(folder, length);
-    if (!std::filesystem::is_directory(text, error)) {
-      field.Assign(DefaultImageFolder());
-    } else if (text.back() == '/' || length < kLongestFolderText) {
-      if (text.back() != '/') text += '/';
-      field.Assign(text);
-    }
-  } catch (const std::exception&) {
-    Logger::Error("$SARN_API$ Exception Occurred in LocalFilePath Function...");
-  }
-  return Text(field);
+  SetExistingLocalFolder({folder, strnlen(folder, kLongestFolderText + 1)});
+  return Text(State().inputs.localFilePath);
 }
 
 void SaveImage(int mode) { State().inputs.saveImage = mode; }

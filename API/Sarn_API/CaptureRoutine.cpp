@@ -51,17 +51,33 @@ struct FingerRange {
   int highest;
 };
 
-FingerRange RangeOf(CaptureEntry entry) {
-  return entry == CaptureEntry::kBestFinger || entry == CaptureEntry::kTwoFinger ? FingerRange{1, 10}
-                                                                                  : FingerRange{0, 10};
+FingerRange RangeOf(CaptureEntry entry, ApiFamily family) {
+  const bool fromOne = entry == CaptureEntry::kBestFinger || entry == CaptureEntry::kTwoFinger ||
+                       (entry == CaptureEntry::kUidai && family != ApiFamily::kC) ||
+                       (entry == CaptureEntry::kNpci && family == ApiFamily::kCom);
+  return fromOne ? FingerRange{1, 10} : FingerRange{0, 10};
 }
 
 bool TakesUserId(CaptureEntry entry) {
   return entry == CaptureEntry::kFeature || entry == CaptureEntry::kFeatureAccrual;
 }
 
-bool AppliesDefaultFolder(CaptureEntry entry) {
-  return entry != CaptureEntry::kBestFinger && entry != CaptureEntry::kTwoFinger;
+// When the entry applies the default-folder rule.
+enum class FolderRule { kNever, kWhenSaving, kWhenSavingExactlyOne };
+
+FolderRule FolderRuleOf(CaptureEntry entry, ApiFamily family) {
+  switch (family) {
+    case ApiFamily::kC:
+      return entry == CaptureEntry::kBestFinger || entry == CaptureEntry::kTwoFinger ? FolderRule::kNever
+                                                                                     : FolderRule::kWhenSaving;
+    case ApiFamily::kJava:
+      return entry == CaptureEntry::kFeatureAccrual ? FolderRule::kWhenSaving : FolderRule::kNever;
+    case ApiFamily::kCom:
+      if (entry == CaptureEntry::kBestFinger) return FolderRule::kWhenSavingExactlyOne;
+      return entry == CaptureEntry::kFeature || entry == CaptureEntry::kTwoFinger ? FolderRule::kNever
+                                                                                  : FolderRule::kWhenSaving;
+  }
+  return FolderRule::kNever;
 }
 
 int ModeOf(CaptureEntry entry) {
@@ -79,28 +95,37 @@ int GeneralisationOf(CaptureEntry entry) {
 }
 
 // Save flag set and no folder given: the kit's system folder + "/CORVEX/", made when missing.
-void ApplyDefaultFolder() {
+void ApplyDefaultFolder(FolderRule rule) {
   RequestInputs& in = State().inputs;
-  if (in.saveImage == 0 || in.localFilePath.Length() >= 2) return;
+  if (rule == FolderRule::kNever || in.saveImage == 0) return;
+  if (rule == FolderRule::kWhenSavingExactlyOne && in.saveImage != 1) return;
+  if (in.localFilePath.Length() >= 2) return;
   const fs::path folder = platform::folders::SystemFolder() / "CORVEX";
   platform::folders::EnsureFolder(folder);
   in.localFilePath.Assign(folder.string() + "/");
 }
 
-// Checks of the entry point, in order; false after a refusal.
-bool AcceptArguments(CaptureEntry entry, const char* userId, int finger, int attempt) {
+bool UserIdFits(const char* userId) {
+  const std::size_t length = userId == nullptr ? 0 : strnlen(userId, kUserIdLength + 1);
+  return length != 0 && length <= static_cast<std::size_t>(kUserIdLength);
+}
+
+// Checks of the entry point, in order; false after a refusal. The C functions check the finger first and refuse a
+// bad user ID with -516; the Java and COM entries take the user ID first and refuse a bad one silently.
+bool AcceptArguments(CaptureEntry entry, ApiFamily family, const char* userId, int finger, int attempt) {
   RequestInputs& in = State().inputs;
-  const FingerRange range = RangeOf(entry);
+  if (TakesUserId(entry) && family != ApiFamily::kC) {
+    if (!UserIdFits(userId)) return false;
+    in.userId.Assign(userId);
+  }
+  const FingerRange range = RangeOf(entry, family);
   if (finger < range.lowest || finger > range.highest) {
     Fail(kApiInvalidFinger);
     return false;
   }
-  if (TakesUserId(entry)) {
-    const std::size_t length = userId == nullptr ? 0 : strnlen(userId, kUserIdLength + 1);
-    if (length == 0 || length > static_cast<std::size_t>(kUserIdLength)) {
-      Fail(kApiInvalidUserId);
-      return false;
-    }
+  if (TakesUserId(entry) && family == ApiFamily::kC && !UserIdFits(userId)) {
+    Fail(kApiInvalidUserId);
+    return false;
   }
   in.fingerId = finger;
   if (entry == CaptureEntry::kTwoFinger) {
@@ -110,7 +135,7 @@ bool AcceptArguments(CaptureEntry entry, const char* userId, int finger, int att
     }
     in.captureAttempt = attempt;
   }
-  if (TakesUserId(entry)) in.userId.Assign(userId);
+  if (TakesUserId(entry) && family == ApiFamily::kC) in.userId.Assign(userId);
   return true;
 }
 
@@ -278,20 +303,21 @@ void CaptureImage(int generalise) {
 
 }  // namespace
 
-void RunCaptureEntry(CaptureEntry entry, const char* userId, int finger, int attempt) {
+bool RunCaptureEntry(CaptureEntry entry, const char* userId, int finger, int attempt, ApiFamily family) {
   CaptureCall call;
   if (!call.Owner()) {
     State().errorCode.store(kApiCaptureRunning);
-    return;
+    return false;
   }
   try {
-    if (!AcceptArguments(entry, userId, finger, attempt)) return;
-    if (AppliesDefaultFolder(entry)) ApplyDefaultFolder();
+    if (!AcceptArguments(entry, family, userId, finger, attempt)) return true;
+    ApplyDefaultFolder(FolderRuleOf(entry, family));
     State().inputs.dataRequestMode = ModeOf(entry);
     CaptureImage(GeneralisationOf(entry));
   } catch (const std::exception&) {
     Logger::Error("$SARN_API$ Exception Occurred in CaptureImage Function...");
   }
+  return false;
 }
 
 }  // namespace sarn::api

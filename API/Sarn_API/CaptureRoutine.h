@@ -14,7 +14,13 @@ inline constexpr int kModeUidai = 3;
 inline constexpr int kModeBestFinger = 4;
 inline constexpr int kModeTwoFinger = 5;
 
-// `userId` is read by the two feature entries, `attempt` by the two-finger entry.
-void RunCaptureEntry(CaptureEntry entry, const char* userId, int finger, int attempt);
+// The three families of entry points (C functions, Java native methods, COM members) differ in their finger
+// ranges, in how they refuse a user ID and in which entries apply the default-folder rule.
+enum class ApiFamily { kC, kJava, kCom };
+
+// `userId` is read by the two feature entries, `attempt` by the two-finger entry. True when an argument was
+// refused (what a COM member reports as 1); a capture that ran or was refused for a running one gives false.
+bool RunCaptureEntry(CaptureEntry entry, const char* userId, int finger, int attempt,
+                     ApiFamily family = ApiFamily::kC);
 
 }  // namespace sarn::api

@@ -10,6 +10,8 @@
 #include "engine/EngineStatus.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
+#include "genuine_spec.h"
+#include "parallel.h"
 #include "pipeline.h"
 #include "report.h"
 #include "run_suite.h"
@@ -64,10 +66,10 @@ int BozorthScore(const Taken& a, const Taken& b) {
 
 std::vector<std::vector<Taken>> TakeImpressions(const Suite& suite, const ImageSource& source, bool withBozorth3) {
   std::vector<std::vector<Taken>> fingers(suite.fingers);
-  ParallelFor(suite.fingers, [&](int f) {
+  ParallelFor(suite.fingers, WorkerThreads(), [&](int f) {
     Context ctx(EngineCreateContext());
     for (int k = 0; k < suite.impressionsPerFinger; ++k) {
-      const fpgen::GreyImage image = source.Render(GenuineSpec(suite, f, k), MixSeed(suite.seed, f * 131 + k));
+      const fpgen::GreyImage image = source.Render(GenuineSpec(suite.seed, f, k), MixSeed(suite.seed, f * 131 + k));
       Taken taken;
       taken.engineTemplate = EngineTemplateOf(image, ctx.get());
       if (withBozorth3) taken.bozorth3 = Extract(image);
@@ -86,7 +88,7 @@ template <typename ScoreOf>
 Scores ScorePairs(const Suite& suite, const std::vector<std::vector<Taken>>& fingers, ScoreOf score) {
   const int per = std::min(suite.impostorImpressions, suite.impressionsPerFinger);
   std::vector<Scores> byFinger(fingers.size());
-  ParallelFor(static_cast<int>(fingers.size()), [&](int f) {
+  ParallelFor(static_cast<int>(fingers.size()), WorkerThreads(), [&](int f) {
     Context ctx(EngineCreateContext());
     Scores& s = byFinger[f];
     for (std::size_t a = 0; a < fingers[f].size(); ++a)

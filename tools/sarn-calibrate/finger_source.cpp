@@ -12,6 +12,21 @@ namespace sarn::calibrate {
 namespace {
 
 constexpr uint64_t kFingerSeedBase = 0x5A4E000000ULL;
+constexpr uint64_t kRealisticSeedBase = 0x5A4F000000ULL;
+
+// Growing a finger takes a while; impressions of one finger come in runs, so keep the last per thread.
+const fpgen::Finger& CachedFinger(uint64_t seed, fpgen::FingerStyle style) {
+  thread_local std::optional<fpgen::Finger> finger;
+  thread_local uint64_t cachedSeed = 0;
+  thread_local fpgen::FingerStyle cachedStyle = fpgen::FingerStyle::Standard;
+  if (!finger || cachedSeed != seed || cachedStyle != style) {
+    finger.reset();
+    finger.emplace(fpgen::Finger::Make(seed, std::nullopt, style));
+    cachedSeed = seed;
+    cachedStyle = style;
+  }
+  return *finger;
+}
 constexpr double kGeneratorMaxNoise = 50.0;
 
 class FingerSource : public ImageSource {
@@ -22,14 +37,8 @@ class FingerSource : public ImageSource {
   }
 
   fpgen::GreyImage Render(const ImpressionSpec& spec, uint64_t seed) const override {
-    // Growing a finger takes a while; impressions of one finger come in runs, so keep the last per thread.
-    thread_local std::optional<fpgen::Finger> finger;
-    thread_local int fingerId = -1;
-    if (fingerId != spec.finger) {
-      finger.reset();
-      finger.emplace(fpgen::Finger::Make(kFingerSeedBase + uint64_t(spec.finger)));
-      fingerId = spec.finger;
-    }
+    if (spec.realistic) return RenderRealistic(spec);
+    const fpgen::Finger* finger = &CachedFinger(kFingerSeedBase + uint64_t(spec.finger), fpgen::FingerStyle::Standard);
     fpgen::ImpressionRequest request;
     request.impression = spec.impression;
     request.width = kImageWidth;
@@ -51,6 +60,24 @@ class FingerSource : public ImageSource {
     fpgen::Result<fpgen::Impression> impression = finger->Render(request);
     if (!impression) return fpgen::MakeGreyImage(kImageWidth, kImageHeight, 255);
     if (extraNoise > 0) return fpgen::patterns::AddNoise(impression.value().image(), extraNoise, seed);
+    return impression.value().image();
+  }
+
+  bool OffersRealistic() const override { return true; }
+  int RealisticClass(int finger) const override {
+    return int(CachedFinger(kRealisticSeedBase + uint64_t(finger), fpgen::FingerStyle::Realistic).fingerClass());
+  }
+
+ private:
+  static fpgen::GreyImage RenderRealistic(const ImpressionSpec& spec) {
+    const fpgen::Finger& finger = CachedFinger(kRealisticSeedBase + uint64_t(spec.finger), fpgen::FingerStyle::Realistic);
+    fpgen::ImpressionRequest request;
+    request.impression = spec.impression;
+    request.width = spec.width;
+    request.height = spec.height;
+    request.variation.realistic = true;
+    fpgen::Result<fpgen::Impression> impression = finger.Render(request);
+    if (!impression) return fpgen::MakeGreyImage(spec.width, spec.height, 255);
     return impression.value().image();
   }
 };

@@ -23,6 +23,10 @@ struct ImpressionSpec {
   double contact = 1.0;    // share of the finger touching the glass, 0..1
   bool moved = false;      // the motion above is given; otherwise the source's own clean placement
   bool degraded = false;   // noise, blur and contact above are given; otherwise the source's own
+  // A realistic impression of a realistic finger, everything drawn by the source, at this size.
+  bool realistic = false;
+  int width = 0;
+  int height = 0;
 };
 
 inline constexpr int kImageWidth = 320;
@@ -43,6 +47,9 @@ class ImageSource {
   virtual SeriesLevels Series() const = 0;
   // A kImageWidth x kImageHeight grey impression. Impression 0 with no variation given is the clean one.
   virtual fpgen::GreyImage Render(const ImpressionSpec& spec, uint64_t seed) const = 0;
+  // Whether the source renders realistic impressions (spec.realistic); their finger class when it does.
+  virtual bool OffersRealistic() const { return false; }
+  virtual int RealisticClass(int /*finger*/) const { return 0; }
 };
 
 // Straight ridges with planted minutiae, a different set per finger.

@@ -1,7 +1,5 @@
 #include "pipeline.h"
 
-#include "nbis/detector_outputs.h"
-
 #include "suite.h"
 
 namespace sarn::calibrate {
@@ -19,7 +17,7 @@ Extraction Extract(fpgen::GreyImage image) {
   e.nfiqResult = comp_nfiq(&e.nfiq, &confidence, image.pixels.data(), image.width, image.height, 8, kPixelsPerInch,
                            &flag);
   nbis::DetectorOutputs d;
-  e.detectResult = d.Run(image.pixels.data(), image.width, image.height, 8, kPixelsPerMm);
+  e.detectResult = Detect(image, d);
   if (e.detectResult != 0) return e;
   e.detected = d.minutiae->num;
   for (int i = 0; i < d.minutiae->num; ++i)
@@ -29,6 +27,12 @@ Extraction Extract(fpgen::GreyImage image) {
   e.list = ToMatcherList(kept);
   return e;
 }
+
+int Detect(fpgen::GreyImage& image, nbis::DetectorOutputs& out) {
+  return out.Run(image.pixels.data(), image.width, image.height, 8, kPixelsPerMm);
+}
+
+XytList MatcherList(const MINUTIAE& minutiae) { return ToMatcherList(KeepReliable(minutiae)); }
 
 int Score(xyt_struct* probe, int probeLength, xyt_struct* gallery) {
   if (!probe || !gallery) return 0;

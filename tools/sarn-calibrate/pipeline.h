@@ -3,6 +3,7 @@
 
 #include "fpgen/grey_image.h"
 #include "kit_conversion.h"
+#include "nbis/detector_outputs.h"
 
 namespace sarn::calibrate {
 
@@ -17,6 +18,12 @@ struct Extraction {
 };
 
 Extraction Extract(fpgen::GreyImage image);
+
+// The detector's outputs of an impression at the kit's resolution; the detector's result code.
+int Detect(fpgen::GreyImage& image, nbis::DetectorOutputs& out);
+
+// The kit's matcher list of a detection; empty when too few minutiae remain.
+XytList MatcherList(const MINUTIAE& minutiae);
 
 // Score of a prepared probe against a gallery; 0 when either list is missing.
 int Score(xyt_struct* probe, int probeLength, xyt_struct* gallery);

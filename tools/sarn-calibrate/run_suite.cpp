@@ -1,39 +1,18 @@
 #include "run_suite.h"
 
 #include <algorithm>
-#include <atomic>
-#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "genuine_spec.h"
+#include "parallel.h"
 #include "pipeline.h"
 #include "report.h"
 #include "seeds.h"
 
 namespace sarn::calibrate {
-namespace {
-
-constexpr int kMaxWorkerThreads = 4;
-
-// Uniform in [-1, 1] from a seed.
-double Signed(uint64_t seed) { return 2.0 * UnitOf(seed) - 1.0; }
-
-}  // namespace
-
-ImpressionSpec GenuineSpec(const Suite& suite, int finger, int impression) {
-  uint64_t base = MixSeed(MixSeed(suite.seed, uint64_t(finger)), uint64_t(impression));
-  ImpressionSpec spec;
-  spec.finger = finger;
-  spec.impression = impression;
-  spec.rotationDeg = kMaxTurnDeg * Signed(MixSeed(base, 1));
-  spec.shiftX = kMaxShiftXPx * Signed(MixSeed(base, 2));
-  spec.shiftY = kMaxShiftYPx * Signed(MixSeed(base, 3));
-  spec.noise = kMaxGenuineNoise * 0.5 * (1.0 + Signed(MixSeed(base, 4)));
-  spec.moved = true;
-  return spec;
-}
-
 namespace {
 
 struct Impression {
@@ -62,26 +41,12 @@ void PrintImpressionParameters(std::FILE* out, const std::vector<std::vector<Imp
                detectedSum / count, detected.low, detected.high, keptSum / count, kept.low, kept.high);
 }
 
-}  // namespace
-
-void ParallelFor(int count, const std::function<void(int)>& work) {
-  const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkerThreads);
-  std::atomic<int> next{0};
-  std::vector<std::thread> workers;
-  for (int t = 0; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (int i = next++; i < count; i = next++) work(i);
-    });
-  for (std::thread& worker : workers) worker.join();
-}
-
-namespace {
 
 std::vector<std::vector<Impression>> TakeGenuineSet(const Suite& suite, const ImageSource& source) {
   std::vector<std::vector<Impression>> fingers(suite.fingers);
-  ParallelFor(suite.fingers, [&](int f) {
+  ParallelFor(suite.fingers, WorkerThreads(), [&](int f) {
     for (int k = 0; k < suite.impressionsPerFinger; ++k) {
-      ImpressionSpec spec = GenuineSpec(suite, f, k);
+      ImpressionSpec spec = GenuineSpec(suite.seed, f, k);
       fingers[f].push_back(Impression{spec, Extract(source.Render(spec, MixSeed(suite.seed, f * 131 + k)))});
     }
   });
@@ -116,7 +81,7 @@ ScoreTally ScoreImpostors(const Suite& suite, std::vector<std::vector<Impression
 void RunSeries(const Suite& suite, const ImageSource& source, std::FILE* out, Targets& targets, const char* name,
                const std::vector<double>& levels, void (*apply)(ImpressionSpec&, double)) {
   std::vector<std::vector<int>> nfiq(suite.seriesFingers, std::vector<int>(levels.size()));
-  ParallelFor(suite.seriesFingers, [&](int f) {
+  ParallelFor(suite.seriesFingers, WorkerThreads(), [&](int f) {
     for (size_t l = 0; l < levels.size(); ++l) {
       ImpressionSpec spec;
       spec.finger = f;
@@ -169,6 +134,74 @@ std::string Percent(double share) {
   return text;
 }
 
+struct RealisticFinger {
+  int fingerClass = 0;
+  std::vector<Impression> impressions;
+};
+
+std::vector<RealisticFinger> TakeRealisticSet(const Suite& suite, const ImageSource& source) {
+  std::vector<RealisticFinger> fingers(suite.realisticFingers);
+  ParallelFor(suite.realisticFingers, WorkerThreads(), [&](int f) {
+    const SensorSize size = kRealisticSizes[f % std::size(kRealisticSizes)];
+    for (int k = 0; k < suite.realisticImpressions; ++k) {
+      ImpressionSpec spec;
+      spec.finger = f, spec.impression = k, spec.realistic = true, spec.width = size.width, spec.height = size.height;
+      fingers[f].impressions.push_back(Impression{spec, Extract(source.Render(spec, 0))});
+    }
+    fingers[f].fingerClass = source.RealisticClass(f);
+  });
+  return fingers;
+}
+
+// Genuine pairs of realistic impressions, and impostors of the same and of different classes.
+void RunRealistic(const Suite& suite, const ImageSource& source, std::FILE* out, Targets& targets) {
+  if (!source.OffersRealistic() || suite.realisticFingers < 2) return;
+  std::vector<RealisticFinger> fingers = TakeRealisticSet(suite, source);
+  ScoreTally genuine, sameClass, otherClass, impostors;
+  Spread detected, kept;
+  double keptSum = 0;
+  size_t count = 0;
+  for (RealisticFinger& finger : fingers) {
+    for (size_t a = 0; a < finger.impressions.size(); ++a) {
+      const Extraction& e = finger.impressions[a].extraction;
+      detected.Add(e.detected), kept.Add(e.kept), keptSum += e.kept, ++count;
+      xyt_struct* probe = e.list.get();
+      int length = probe ? bozorth_probe_init(probe) : 0;
+      for (size_t b = a + 1; b < finger.impressions.size(); ++b)
+        genuine.Add(Score(probe, length, finger.impressions[b].extraction.list.get()));
+    }
+  }
+  const int per = std::min(kRealisticImpostorImpressions, suite.realisticImpressions);
+  for (size_t f = 0; f < fingers.size(); ++f)
+    for (int a = 0; a < per; ++a) {
+      xyt_struct* probe = fingers[f].impressions[a].extraction.list.get();
+      int length = probe ? bozorth_probe_init(probe) : 0;
+      for (size_t g = f + 1; g < fingers.size(); ++g)
+        for (int b = 0; b < per; ++b) {
+          const int score = Score(probe, length, fingers[g].impressions[b].extraction.list.get());
+          impostors.Add(score);
+          (fingers[f].fingerClass == fingers[g].fingerClass ? sameClass : otherClass).Add(score);
+        }
+    }
+  std::fprintf(out, "realistic series: %d fingers x %d impressions, sensor sizes 256 x 300 .. 640 x 480\n",
+               suite.realisticFingers, suite.realisticImpressions);
+  std::fprintf(out, "realistic minutiae detected %g..%g; kept mean %.1f (%g..%g)\n", detected.low, detected.high,
+               count ? keptSum / count : 0.0, kept.low, kept.high);
+  genuine.Print(out, "realistic genuine scores");
+  impostors.Print(out, "realistic impostor scores");
+  std::fprintf(out, "realistic impostors of the same class: %zu pairs, highest %d; of other classes: %zu, highest %d\n",
+               sameClass.Count(), sameClass.Highest(), otherClass.Count(), otherClass.Highest());
+  std::fprintf(out, "realistic targets:\n");
+  std::fprintf(out, "  [info] realistic genuine >= 35: %s\n", Percent(genuine.ShareAtLeast(kMatchScore)).c_str());
+  targets.Check(out, impostors.ShareBelow(kMatchScore) >= kImpostorBelowMatchShare,
+                "realistic impostor < 35: " + Percent(impostors.ShareBelow(kMatchScore)) + " (>= 99.99 %)");
+  if (suite.name == "ci")
+    targets.Check(out, impostors.Highest() < kMatchScore,
+                  "every realistic impostor < 35: highest " + std::to_string(impostors.Highest()));
+  targets.Check(out, impostors.ShareBelow(kPairScore + 1) >= kImpostorBelowPairShare,
+                "realistic impostor < 25: " + Percent(impostors.ShareBelow(kPairScore + 1)) + " (>= 99.9 %)");
+}
+
 }  // namespace
 
 bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
@@ -187,7 +220,7 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
   std::fprintf(out, "NFIQ of the genuine set: %s\n", genuineNfiq.Line().c_str());
 
   std::vector<Extraction> clean(suite.fingers);
-  ParallelFor(suite.fingers, [&](int f) {
+  ParallelFor(suite.fingers, WorkerThreads(), [&](int f) {
     ImpressionSpec spec;
     spec.finger = f;
     clean[f] = Extract(source.Render(spec, MixSeed(suite.seed + 3, uint64_t(f))));
@@ -226,6 +259,7 @@ bool RunSuite(const Suite& suite, const ImageSource& source, std::FILE* out) {
   RunSeries(suite, source, out, targets, "partial contact", series.contact,
             [](ImpressionSpec& s, double v) { s.contact = v; });
   RunBlanks(out, targets);
+  RunRealistic(suite, source, out, targets);
   std::fprintf(out, "%s: %d target(s) missed\n", suite.name.c_str(), targets.Missed());
   return targets.AllMet();
 }

@@ -15,4 +15,7 @@ inline uint64_t MixSeed(uint64_t a, uint64_t b) {
 // Uniform in [0, 1) from a seed.
 inline double UnitOf(uint64_t seed) { return double(seed >> 11) / double(1ULL << 53); }
 
+// Uniform in [-1, 1] from a seed.
+inline double Signed(uint64_t seed) { return 2.0 * UnitOf(seed) - 1.0; }
+
 }  // namespace sarn::calibrate

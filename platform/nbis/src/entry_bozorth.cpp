@@ -8,6 +8,7 @@
 #include "bozorth/matcher.h"
 #include "bozorth/probe_cache.h"
 #include "bozorth/prune.h"
+#include "nbis/bozorth_pairings.h"
 #include "nbis/nbis.h"
 
 namespace {
@@ -72,3 +73,24 @@ int bz_match_score(int probe_len, struct xyt_struct *pstruct, struct xyt_struct 
 }
 
 }  // extern "C"
+
+namespace sarn::nbis {
+
+int CompareWithPairings(const xyt_struct& probe, const xyt_struct& gallery, std::vector<MinutiaPairing>& pairings) {
+  pairings.clear();
+  if (!ValidList(&probe) || !ValidList(&gallery)) return NBIS_BOZORTH_BAD_ARGUMENT;
+  try {
+    const Reading reading = CurrentReading();
+    const PreparedProbe prepared(ColumnsOf(probe), reading);
+    MatchScratch scratch;
+    std::vector<PointPairing> found;
+    const int score = MatchScore(prepared, ColumnsOf(gallery), min_computable_minutiae, scratch, &found);
+    for (const PointPairing& p : found) pairings.push_back(MinutiaPairing{p.probe, p.gallery});
+    return score;
+  } catch (...) {
+    pairings.clear();
+    return NBIS_BOZORTH_BAD_ARGUMENT;
+  }
+}
+
+}  // namespace sarn::nbis

@@ -1,4 +1,4 @@
-// C entry point of the NFIQ image quality, over the detector and the quality rule.
+// C entry point of the NFIQ image quality, over the detector and the trained quality model.
 #include <cmath>
 #include <new>
 #include <span>
@@ -12,7 +12,6 @@ namespace {
 
 using namespace sarn::nbis;
 
-constexpr int kFewestMinutiae = 5;  // at most this many: too few to rate
 constexpr double kMmPerInch = 25.4;
 
 int Fail(int code, int* onfiq, float* oconf) {
@@ -27,10 +26,10 @@ int Rate(int* onfiq, float* oconf, const unsigned char* idata, int iw, int ih, i
   if (detect::DetectMinutiae(pixels, iw, ih, ppi / kMmPerInch, lfsparms_V2, detection) != detect::DetectStatus::Ok)
     return Fail(NBIS_NFIQ_BAD_ARGUMENT, onfiq, oconf);
   nfiq::NfiqFeatures features = nfiq::MeasureFeatures(detection);
-  if (features.minutiae <= kFewestMinutiae || features.foregroundBlocks == 0) {
+  if (nfiq::TooPoorToRate(features)) {
     *onfiq = 5;
     *oconf = 1.0f;
-    return features.minutiae <= kFewestMinutiae ? NBIS_NFIQ_TOO_FEW_MINUTIAE : NBIS_NFIQ_EMPTY_IMAGE;
+    return features.minutiae <= nfiq::kFewestMinutiae ? NBIS_NFIQ_TOO_FEW_MINUTIAE : NBIS_NFIQ_EMPTY_IMAGE;
   }
   nfiq::NfiqValue value = nfiq::RateFeatures(features);
   *onfiq = value.nfiq;

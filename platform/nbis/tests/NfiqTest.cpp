@@ -79,6 +79,23 @@ TEST(Nfiq, NoiseAndBlurNeverImproveIt) {
   EXPECT_GE(previous, 4);
 }
 
+// Ridges in a small window of a white image: too little print to be of use, though enough minutiae to rate.
+TEST(Nfiq, NearBlankImagesRateFive) {
+  struct Window {
+    int width, height;
+  };
+  PlantedPattern pattern = ManyMinutiae();
+  for (Window w : {Window{40, 40}, Window{64, 96}, Window{96, 120}}) {
+    std::vector<uint8_t> pixels(320 * 480, 255);
+    const int x0 = (320 - w.width) / 2, y0 = (480 - w.height) / 2;
+    for (int y = y0; y < y0 + w.height; ++y)
+      for (int x = x0; x < x0 + w.width; ++x) pixels[y * 320 + x] = pattern.image.pixels[y * 320 + x];
+    NfiqCall call = RateImage(pixels, 320, 480);
+    EXPECT_EQ(call.result, NBIS_NFIQ_OK) << w.width << "x" << w.height;
+    EXPECT_EQ(call.nfiq, 5) << w.width << "x" << w.height;
+  }
+}
+
 struct BadNfiqCall {
   const char* name;
   int width;
@@ -155,6 +172,13 @@ std::vector<NfiqFeatures> WorseVariants(const NfiqFeatures& f, TestRandom& rando
   return worse;
 }
 
+double AtLeastAsGood(const NfiqFeatures& f, int nfiq) {
+  std::array<double, 5> p = nfiq::ClassProbabilities(f, nfiq::kTrainedModel);
+  double sum = 0;
+  for (int k = 0; k < nfiq; ++k) sum += p[k];
+  return sum;
+}
+
 TEST(NfiqRule, IsMonotoneInEveryFeature) {
   TestRandom random(99);
   for (int trial = 0; trial < 3000; ++trial) {
@@ -167,7 +191,9 @@ TEST(NfiqRule, IsMonotoneInEveryFeature) {
     for (const NfiqFeatures& w : WorseVariants(f, random)) {
       nfiq::NfiqValue worse = RateFeatures(w);
       ASSERT_GE(worse.nfiq, value.nfiq) << "trial " << trial;
-      ASSERT_LE(worse.confidence, value.confidence + 1e-12) << "trial " << trial;
+      // The confidence is the probability of the class given, which may rise as the class drops; the chance of
+      // the first table's class or a better one never rises.
+      ASSERT_LE(AtLeastAsGood(w, value.nfiq), AtLeastAsGood(f, value.nfiq) + 1e-12) << "trial " << trial;
     }
   }
 }

@@ -89,6 +89,12 @@ const ValueOption kValueOptions[] = {
     {"--shading", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.shading); }},
     {"--blur", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.blur); }},
     {"--noise", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.noise); }},
+    {"--plastic", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.plastic); }},
+    {"--dryness", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.dryness); }},
+    {"--wetness", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.wetness); }},
+    {"--creases", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.creases); }},
+    {"--unevenness", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.unevenness); }},
+    {"--texture", [](CommandLine& c, const std::string& v) { return Real(v, c.request.variation.texture); }},
 };
 
 const ValueOption* FindValueOption(const std::string& name) {
@@ -104,7 +110,9 @@ std::string UsageText() {
   return "usage: fpgen --seed N --out F.pgm|F.png [--truth F.txt|F.json] [--impression K] [--width W] [--height H]\n"
          "             [--class arch|tented-arch|left-loop|right-loop|whorl] [--master] [--clean]\n"
          "             [--dx PX] [--dy PX] [--rotation DEG] [--distortion 0..2] [--pressure -1..1]\n"
-         "             [--contact 0.2..1] [--shading 0..1] [--blur SIGMA] [--noise SIGMA]\n";
+         "             [--contact 0.2..1] [--shading 0..1] [--blur SIGMA] [--noise SIGMA]\n"
+         "             [--realistic [--plastic 0..30] [--dryness 0..1] [--wetness 0..1] [--creases 0..8]\n"
+         "                          [--unevenness 0..1] [--texture 0..1]]\n";
 }
 
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -113,12 +121,17 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     const ValueOption* option = FindValueOption(name);
-    const bool flag = name == "--master" || name == "--clean" || name == "--help";
+    const bool flag = name == "--master" || name == "--clean" || name == "--help" || name == "--realistic";
     if (!option && !flag) {
       return Error{name, "unknown option"};
     }
     if (!seen.insert(name).second) {
       return Error{name, "given more than once"};
+    }
+    if (name == "--realistic") {
+      commandLine.request.variation.realistic = true;
+      commandLine.style = FingerStyle::Realistic;
+      continue;
     }
     if (flag) {
       (name == "--master" ? commandLine.master : name == "--clean" ? commandLine.request.variation.clean
@@ -144,11 +157,17 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) 
   if (auto error = CheckRequest(commandLine.request)) {
     return *error;
   }
+  const Variation& v = commandLine.request.variation;
+  for (const char* name : {"--plastic", "--dryness", "--wetness", "--creases", "--unevenness", "--texture"}) {
+    if (seen.count(name) && !v.realistic) {
+      return Error{name, "only with --realistic"};
+    }
+  }
   return commandLine;
 }
 
 int RunCommandLine(const CommandLine& commandLine, std::string& error) {
-  const Finger finger = Finger::Make(commandLine.seed, commandLine.fingerClass);
+  const Finger finger = Finger::Make(commandLine.seed, commandLine.fingerClass, commandLine.style);
   GreyImage image;
   Truth truth;
   if (commandLine.master) {

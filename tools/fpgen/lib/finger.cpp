@@ -56,10 +56,11 @@ Finger::Finger(Finger&&) noexcept = default;
 Finger& Finger::operator=(Finger&&) noexcept = default;
 Finger::~Finger() = default;
 
-Finger Finger::Make(std::uint64_t seed, std::optional<FingerClass> fingerClass) {
+Finger Finger::Make(std::uint64_t seed, std::optional<FingerClass> fingerClass, FingerStyle style) {
   auto data = std::make_unique<FingerData>();
   data->seed = seed;
-  data->model = DrawFingerModel(seed, fingerClass);
+  data->style = style;
+  data->model = DrawFingerModel(seed, fingerClass, style);
   data->field = GrowRidges(data->model, seed);
   RemoveSmallBlobs(data->field, tuning::kSmallestBlobPixels);
   data->minutiae = MasterMinutiae(data->field, data->model);
@@ -69,6 +70,7 @@ Finger Finger::Make(std::uint64_t seed, std::optional<FingerClass> fingerClass) 
 
 std::uint64_t Finger::seed() const { return data_->seed; }
 FingerClass Finger::fingerClass() const { return data_->model.fingerClass; }
+FingerStyle Finger::style() const { return data_->style; }
 const GreyImage& Finger::master() const { return data_->master; }
 
 double Finger::MasterOrientationDegrees(double x, double y) const {

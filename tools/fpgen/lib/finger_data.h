@@ -21,6 +21,7 @@ struct MasterMinutia {
 class FingerData {
  public:
   std::uint64_t seed = 0;
+  FingerStyle style = FingerStyle::Standard;
   FingerModel model;
   RidgeField field;
   GreyImage master;

@@ -13,6 +13,7 @@ namespace {
 using std::numbers::pi;
 
 constexpr std::uint64_t kModelStream = 1;
+constexpr std::uint64_t kRealisticModelStream = 2;
 
 // Shares of the classes in the population, in the order of FingerClass.
 constexpr double kClassShares[] = {0.04, 0.03, 0.34, 0.32, 0.27};
@@ -95,11 +96,11 @@ double FingerModel::OrientationRadians(double x, double y) const {
 }
 
 double FingerModel::PeriodPixels(double x, double y) const {
-  double period = tuning::kMeanPeriodPixels;
+  double period = meanPeriod;
   for (const auto& wave : periodWaves) {
     period += wave.At(x, y);
   }
-  return std::clamp(period, tuning::kMinPeriodPixels, tuning::kMaxPeriodPixels);
+  return std::clamp(period, minPeriod, maxPeriod);
 }
 
 double FingerModel::OutlineLevel(double x, double y) const {
@@ -108,7 +109,28 @@ double FingerModel::OutlineLevel(double x, double y) const {
   return std::sqrt(u * u + v * v);
 }
 
-FingerModel DrawFingerModel(std::uint64_t seed, std::optional<FingerClass> fingerClass) {
+namespace {
+
+// A realistic finger keeps every draw of a standard one and changes its period and waves from a stream of its own.
+void MakeRealistic(FingerModel& model, std::uint64_t seed) {
+  Random random(DeriveSeed(seed, kRealisticModelStream));
+  model.meanPeriod = random.Uniform(tuning::kRealisticMeanPeriodLowPixels, tuning::kRealisticMeanPeriodHighPixels);
+  model.minPeriod = tuning::kRealisticMinPeriodPixels;
+  model.maxPeriod = tuning::kRealisticMaxPeriodPixels;
+  for (Wave& wave : model.periodWaves) {
+    wave.amplitude *= tuning::kRealisticPeriodSwingFactor;
+  }
+  const double gain = random.Uniform(1.0, tuning::kRealisticOrientationWaveFactor);
+  for (Wave& wave : model.orientationWaves) {
+    wave.amplitude *= gain;
+  }
+  const double waveRadians = tuning::kOrientationWaveDegrees * pi / 180.0;
+  model.orientationWaves.push_back(DrawWave(random, tuning::kOrientationWavelengthPixels * 0.6, waveRadians));
+}
+
+}  // namespace
+
+FingerModel DrawFingerModel(std::uint64_t seed, std::optional<FingerClass> fingerClass, FingerStyle style) {
   Random random(DeriveSeed(seed, kModelStream));
   FingerModel model;
   const FingerClass drawn = DrawClass(random);
@@ -126,6 +148,12 @@ FingerModel DrawFingerModel(std::uint64_t seed, std::optional<FingerClass> finge
   model.halfWidth = random.Uniform(168.0, 186.0);
   model.topHalfHeight = random.Uniform(255.0, 275.0);
   model.bottomHalfHeight = random.Uniform(330.0, 380.0);
+  model.meanPeriod = tuning::kMeanPeriodPixels;
+  model.minPeriod = tuning::kMinPeriodPixels;
+  model.maxPeriod = tuning::kMaxPeriodPixels;
+  if (style == FingerStyle::Realistic) {
+    MakeRealistic(model, seed);
+  }
   return model;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "fpgen/fpgen.h"
 #include "fpgen/truth.h"
 
 namespace fpgen {
@@ -22,6 +23,7 @@ struct FingerModel {
   double archCentreX = 0, archHeight = 0, archWidth = 1;
   std::vector<Wave> orientationWaves;
   std::vector<Wave> periodWaves;
+  double meanPeriod = 0, minPeriod = 0, maxPeriod = 0;  // pixels
   // Fingertip: half ellipses above and below (outlineCentreX, outlineCentreY).
   double outlineCentreX = 0, outlineCentreY = 0, halfWidth = 1, topHalfHeight = 1, bottomHalfHeight = 1;
 
@@ -33,6 +35,6 @@ struct FingerModel {
   bool InsideOutline(double x, double y) const { return OutlineLevel(x, y) < 1.0; }
 };
 
-FingerModel DrawFingerModel(std::uint64_t seed, std::optional<FingerClass> fingerClass);
+FingerModel DrawFingerModel(std::uint64_t seed, std::optional<FingerClass> fingerClass, FingerStyle style);
 
 }  // namespace fpgen

@@ -10,7 +10,7 @@ namespace {
 using std::numbers::pi;
 
 int PeriodSteps() {
-  return static_cast<int>(std::lround((tuning::kMaxPeriodPixels - tuning::kMinPeriodPixels) /
+  return static_cast<int>(std::lround((tuning::kBankMaxPeriodPixels - tuning::kBankMinPeriodPixels) /
                                       tuning::kGaborPeriodStepPixels)) + 1;
 }
 
@@ -56,7 +56,7 @@ struct KernelBank {
     for (int o = 0; o < tuning::kGaborOrientationSteps; ++o) {
       for (int p = 0; p < periods; ++p) {
         FillKernel(Kernel(o * periods + p), pi * o / tuning::kGaborOrientationSteps,
-                   tuning::kMinPeriodPixels + p * tuning::kGaborPeriodStepPixels);
+                   tuning::kBankMinPeriodPixels + p * tuning::kGaborPeriodStepPixels);
       }
     }
   }
@@ -77,7 +77,7 @@ std::uint16_t KernelIndex(double orientationRadians, double periodPixels) {
   const int periods = Bank().periods;
   const int o = static_cast<int>(std::lround(orientationRadians / pi * tuning::kGaborOrientationSteps)) %
                 tuning::kGaborOrientationSteps;
-  const int p = std::clamp(static_cast<int>(std::lround((periodPixels - tuning::kMinPeriodPixels) /
+  const int p = std::clamp(static_cast<int>(std::lround((periodPixels - tuning::kBankMinPeriodPixels) /
                                                         tuning::kGaborPeriodStepPixels)),
                            0, periods - 1);
   return static_cast<std::uint16_t>(o * periods + p);

@@ -43,6 +43,8 @@ bool Impression::InContact(int x, int y) const {
   return data_->image.contains(x, y) && data_->contact[data_->image.index(x, y)] != 0;
 }
 
+double Impression::ContactLevel(double x, double y) const { return data_->geometry.ContactLevel(x, y); }
+
 double Impression::OrientationDegrees(int x, int y) const {
   const ImpressionGeometry& g = data_->geometry;
   const auto p = g.ToMaster(x, y);

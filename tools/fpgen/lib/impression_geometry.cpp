@@ -46,6 +46,33 @@ ImpressionGeometry::ImpressionGeometry(const ImpressionParameters& parameters, i
     waveY_[i] = {-waveX_[i].y, waveX_[i].x};
     phases_[i] = random.Uniform(0.0, 2.0 * pi);
   }
+  if (!parameters.realistic) {
+    return;
+  }
+  realistic_ = true;
+  contactHalfHeight_ *= parameters.contactAspect;
+  const double direction = parameters.plasticDirection * pi / 180.0;
+  plasticX_ = parameters.plastic * std::cos(direction);
+  plasticY_ = parameters.plastic * std::sin(direction);
+  plasticCos_ = std::cos(parameters.plasticTurn * pi / 180.0);
+  plasticSin_ = std::sin(parameters.plasticTurn * pi / 180.0);
+  for (int k = 0; k < 3; ++k) {
+    outlineSwing_[k] = random.Uniform(0.0, tuning::kContactOutlineSwing);
+    outlinePhase_[k] = random.Uniform(0.0, 2.0 * pi);
+  }
+}
+
+Vector2 ImpressionGeometry::Plastic(double x, double y) const {
+  if (!realistic_) {
+    return {0.0, 0.0};
+  }
+  const double ox = x - contactX_, oy = y - contactY_;
+  const double u = ox / std::max(contactHalfWidth_, 1.0), v = oy / std::max(contactHalfHeight_, 1.0);
+  const double s = std::clamp((std::sqrt(u * u + v * v) - tuning::kPlasticInnerShare) / tuning::kPlasticBandShare,
+                              0.0, 1.0);
+  const double brake = s * s * (3.0 - 2.0 * s);
+  return {brake * ((plasticCos_ - 1.0) * ox - plasticSin_ * oy + plasticX_),
+          brake * (plasticSin_ * ox + (plasticCos_ - 1.0) * oy + plasticY_)};
 }
 
 Vector2 ImpressionGeometry::Distortion(double x, double y) const {
@@ -67,7 +94,10 @@ Vector2 ImpressionGeometry::ToMaster(double x, double y) const {
   const double ox = x - (width_ - 1) / 2.0 - shiftX_;
   const double oy = y - (height_ - 1) / 2.0 - shiftY_;
   // Impression = R(ccw on screen) master; back: master offset = R^-1 offset, with R^-1 = [c -s; s c] in y down.
-  const Vector2 e = Distortion(x, y);
+  Vector2 e = Distortion(x, y);
+  const Vector2 plastic = Plastic(x, y);
+  e.x += plastic.x;
+  e.y += plastic.y;
   return {(tuning::kMasterWidth - 1) / 2.0 + cos_ * ox - sin_ * oy + e.x,
           (tuning::kMasterHeight - 1) / 2.0 + sin_ * ox + cos_ * oy + e.y};
 }
@@ -78,7 +108,8 @@ Vector2 ImpressionGeometry::FromMaster(double x, double y) const {
   const double my = y - (tuning::kMasterHeight - 1) / 2.0;
   Vector2 q{(width_ - 1) / 2.0 + shiftX_ + cos_ * mx + sin_ * my,
             (height_ - 1) / 2.0 + shiftY_ - sin_ * mx + cos_ * my};
-  for (int i = 0; i < kInverseIterations; ++i) {
+  const int iterations = realistic_ ? tuning::kPlasticInverseIterations : kInverseIterations;
+  for (int i = 0; i < iterations; ++i) {
     const Vector2 p = ToMaster(q.x, q.y);
     const double ex = p.x - x, ey = p.y - y;
     q.x -= cos_ * ex + sin_ * ey;
@@ -90,7 +121,16 @@ Vector2 ImpressionGeometry::FromMaster(double x, double y) const {
 double ImpressionGeometry::ContactLevel(double x, double y) const {
   const double u = (x - contactX_) / std::max(contactHalfWidth_, 1.0);
   const double v = (y - contactY_) / std::max(contactHalfHeight_, 1.0);
-  return std::sqrt(u * u + v * v);
+  const double level = std::sqrt(u * u + v * v);
+  if (!realistic_) {
+    return level;
+  }
+  const double angle = std::atan2(v, u);
+  double outline = 1.0;
+  for (int k = 0; k < 3; ++k) {
+    outline += outlineSwing_[k] * std::sin((k + 2) * angle + outlinePhase_[k]);
+  }
+  return level / outline;
 }
 
 bool ImpressionGeometry::InContact(double x, double y) const {

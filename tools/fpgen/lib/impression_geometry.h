@@ -32,6 +32,8 @@ class ImpressionGeometry {
 
  private:
   patterns::Vector2 Distortion(double x, double y) const;
+  // Plastic distortion: still inside, a transition band, the outer skin shifted and turned as a whole.
+  patterns::Vector2 Plastic(double x, double y) const;
 
   const FingerModel* model_;
   int width_, height_;
@@ -41,6 +43,9 @@ class ImpressionGeometry {
   double distortionPixels_;
   patterns::Vector2 waveX_[2], waveY_[2];  // wave numbers of the displacement's two components
   double phases_[2];
+  bool realistic_ = false;
+  double plasticX_ = 0, plasticY_ = 0, plasticCos_ = 1, plasticSin_ = 0;
+  double outlineSwing_[3] = {}, outlinePhase_[3] = {};  // harmonics of the contact outline
 };
 
 }  // namespace fpgen

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "fpgen/random.h"
+#include "realistic_render.h"
 #include "tuning.h"
+#include "value_noise.h"
 
 namespace fpgen {
 namespace {
@@ -14,36 +16,6 @@ constexpr double kDryCellPixels = 7.0;
 constexpr double kDryThresholdShift = 1.1;  // field units at pressure -1
 constexpr double kWetThresholdShift = 0.55;  // field units at pressure 1
 
-// Smooth random values on a coarse grid, interpolated between cell corners.
-class ValueNoise {
- public:
-  ValueNoise(int width, int height, double cell, Random& random)
-      : cell_(cell), columns_(static_cast<int>(width / cell) + 2), rows_(static_cast<int>(height / cell) + 2) {
-    values_.resize(static_cast<std::size_t>(columns_) * rows_);
-    for (double& v : values_) {
-      const double u = random.Uniform();
-      v = u * u * u;  // mostly small, now and then large
-    }
-  }
-  double At(double x, double y) const {
-    const double gx = std::clamp(x / cell_, 0.0, columns_ - 1.001), gy = std::clamp(y / cell_, 0.0, rows_ - 1.001);
-    const int x0 = static_cast<int>(gx), y0 = static_cast<int>(gy);
-    const double fx = Smooth(gx - x0), fy = Smooth(gy - y0);
-    auto v = [&](int cx, int cy) { return values_[static_cast<std::size_t>(cy) * columns_ + cx]; };
-    return (v(x0, y0) * (1 - fx) + v(x0 + 1, y0) * fx) * (1 - fy) + (v(x0, y0 + 1) * (1 - fx) + v(x0 + 1, y0 + 1) * fx) * fy;
-  }
-
- private:
-  static double Smooth(double t) { return t * t * (3.0 - 2.0 * t); }
-  double cell_;
-  int columns_, rows_;
-  std::vector<double> values_;
-};
-
-double SmoothStep(double edge, double t) {
-  const double u = std::clamp((t + edge) / (2.0 * edge), 0.0, 1.0);
-  return u * u * (3.0 - 2.0 * u);
-}
 
 void RenderClean(ImpressionData& impression) {
   const ImpressionGeometry& g = impression.geometry;
@@ -62,7 +34,6 @@ void RenderClean(ImpressionData& impression) {
 void RenderInked(ImpressionData& impression, Random& random) {
   const ImpressionParameters& par = impression.parameters;
   const ImpressionGeometry& g = impression.geometry;
-  const FingerModel& model = impression.finger.model;
   GreyImage& image = impression.image;
   const ValueNoise dryness(image.width, image.height, kDryCellPixels, random);
   const double shadeAngle = random.Uniform(0.0, 6.283185307179586);
@@ -83,22 +54,30 @@ void RenderInked(ImpressionData& impression, Random& random) {
       const double ink = SmoothStep(tuning::kRidgeEdgeSoftness, impression.finger.field.Sample(p.x, p.y) - threshold);
       const double valley = tuning::kValleyGrey - shade;
       const double grey = valley + (ridgeGrey - valley) * ink;
-      // Fade into the background over a few pixels inside the contact edge.
-      const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
-                                  (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
-      const double fade = std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
-      image.at(x, y) = ToPixel(background + (grey - background) * fade);
+      image.at(x, y) = ToPixel(background + (grey - background) * ContactFade(impression, x, y, p));
     }
   }
-  if (par.blur > 0.0) {
-    image = patterns::Blur(image, par.blur);
-  }
-  if (par.noise > 0.0) {
-    image = patterns::AddNoise(image, par.noise, random.Next());
-  }
+  BlurAndAddNoise(image, par, random);
 }
 
 }  // namespace
+
+double ContactFade(const ImpressionData& impression, int x, int y, patterns::Vector2 p) {
+  const ImpressionGeometry& g = impression.geometry;
+  const FingerModel& model = impression.finger.model;
+  const double rim = std::min((1.0 - g.ContactLevel(x, y)) * g.contactHalfWidth(),
+                              (1.0 - model.OutlineLevel(p.x, p.y)) * model.halfWidth);
+  return std::clamp(rim / tuning::kContactFadePixels, 0.0, 1.0);
+}
+
+void BlurAndAddNoise(GreyImage& image, const ImpressionParameters& parameters, Random& random) {
+  if (parameters.blur > 0.0) {
+    image = patterns::Blur(image, parameters.blur);
+  }
+  if (parameters.noise > 0.0) {
+    image = patterns::AddNoise(image, parameters.noise, random.Next());
+  }
+}
 
 void RenderImpression(ImpressionData& impression, Random& random) {
   const ImpressionGeometry& g = impression.geometry;
@@ -113,6 +92,8 @@ void RenderImpression(ImpressionData& impression, Random& random) {
   Random appearance(random.Next());
   if (impression.parameters.clean) {
     RenderClean(impression);
+  } else if (impression.parameters.realistic) {
+    RenderRealistic(impression, appearance);
   } else {
     RenderInked(impression, appearance);
   }

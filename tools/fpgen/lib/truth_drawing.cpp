@@ -7,12 +7,8 @@
 namespace fpgen {
 namespace {
 
-struct Colour {
-  std::uint8_t r, g, b;
-};
+using Colour = RgbColour;
 
-constexpr Colour kEnding{220, 30, 30};
-constexpr Colour kBifurcation{30, 80, 230};
 constexpr Colour kCore{20, 170, 40};
 constexpr Colour kDelta{240, 140, 0};
 constexpr int kGapPixels = 8;
@@ -27,13 +23,7 @@ void Plot(RgbImage& image, int x, int y, Colour c) {
   image.pixels[i + 2] = c.b;
 }
 
-void Line(RgbImage& image, double x0, double y0, double x1, double y1, Colour c) {
-  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(x1 - x0, y1 - y0) * 2)));
-  for (int i = 0; i <= steps; ++i) {
-    Plot(image, static_cast<int>(std::lround(x0 + (x1 - x0) * i / steps)),
-         static_cast<int>(std::lround(y0 + (y1 - y0) * i / steps)), c);
-  }
-}
+void Line(RgbImage& image, double x0, double y0, double x1, double y1, Colour c) { DrawLine(image, x0, y0, x1, y1, c); }
 
 void Square(RgbImage& image, double x, double y, double half, Colour c) {
   Line(image, x - half, y - half, x + half, y - half, c);
@@ -58,16 +48,32 @@ void Triangle(RgbImage& image, double x, double y, double size, Colour c) {
 
 }  // namespace
 
-RgbImage DrawTruth(const GreyImage& image, const Truth& truth) {
+RgbImage ToRgb(const GreyImage& image) {
   RgbImage out{image.width, image.height, std::vector<std::uint8_t>(image.pixels.size() * 3)};
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     out.pixels[3 * i] = out.pixels[3 * i + 1] = out.pixels[3 * i + 2] = image.pixels[i];
   }
+  return out;
+}
+
+void DrawLine(RgbImage& image, double x0, double y0, double x1, double y1, RgbColour c) {
+  const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(x1 - x0, y1 - y0) * 2)));
+  for (int i = 0; i <= steps; ++i) {
+    Plot(image, static_cast<int>(std::lround(x0 + (x1 - x0) * i / steps)),
+         static_cast<int>(std::lround(y0 + (y1 - y0) * i / steps)), c);
+  }
+}
+
+void DrawMinutia(RgbImage& image, double x, double y, double angleDegrees, RgbColour c) {
+  const double a = angleDegrees * std::numbers::pi / 180.0;
+  Square(image, x, y, 2.5, c);
+  DrawLine(image, x, y, x + kTickPixels * std::cos(a), y - kTickPixels * std::sin(a), c);
+}
+
+RgbImage DrawTruth(const GreyImage& image, const Truth& truth) {
+  RgbImage out = ToRgb(image);
   for (const auto& m : truth.minutiae) {
-    const Colour c = m.type == MinutiaType::Ending ? kEnding : kBifurcation;
-    const double a = m.angle * std::numbers::pi / 180.0;
-    Square(out, m.x, m.y, 2.5, c);
-    Line(out, m.x, m.y, m.x + kTickPixels * std::cos(a), m.y - kTickPixels * std::sin(a), c);
+    DrawMinutia(out, m.x, m.y, m.angle, m.type == MinutiaType::Ending ? kEndingColour : kBifurcationColour);
   }
   for (const auto& p : truth.cores) Circle(out, p.x, p.y, 7, kCore);
   for (const auto& p : truth.deltas) Triangle(out, p.x, p.y, 7, kDelta);

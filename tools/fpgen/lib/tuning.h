@@ -13,6 +13,16 @@ inline constexpr double kPeriodSwingPixels = 0.6;
 inline constexpr double kMinPeriodPixels = 8.5;
 inline constexpr double kMaxPeriodPixels = 10.0;
 inline constexpr double kPeriodWavelengthPixels = 260.0;
+// Realistic fingers: a mean period of their own, a wider swing and a less regular orientation field.
+inline constexpr double kRealisticMeanPeriodLowPixels = 7.6;
+inline constexpr double kRealisticMeanPeriodHighPixels = 11.4;
+inline constexpr double kRealisticMinPeriodPixels = 7.0;
+inline constexpr double kRealisticMaxPeriodPixels = 12.0;
+inline constexpr double kRealisticPeriodSwingFactor = 1.5;
+inline constexpr double kRealisticOrientationWaveFactor = 2.0;
+// The Gabor bank covers every period either style can ask for.
+inline constexpr double kBankMinPeriodPixels = kRealisticMinPeriodPixels;
+inline constexpr double kBankMaxPeriodPixels = kRealisticMaxPeriodPixels;
 
 // Orientation model: slow random waves added to the singular-point model.
 inline constexpr double kOrientationWaveDegrees = 6.0;
@@ -48,6 +58,25 @@ inline constexpr double kShiftRangePixels = 24.0;
 inline constexpr double kRotationRangeDegrees = 14.0;
 inline constexpr double kPartialContactChance = 0.3;
 inline constexpr double kDistortionMaxPixels = 4.0;  // displacement at the contact rim for distortion 1
+
+// The realistic impression family. Each impression is drawn alike; two of one finger then differ by twice these.
+inline constexpr double kRealisticShiftShare = 0.22;        // of the image side
+inline constexpr double kRealisticRotationDegrees = 20.0;
+inline constexpr double kRealisticPlasticLowPixels = 6.0;   // outer skin displacement at the contact edge
+inline constexpr double kRealisticPlasticHighPixels = 15.0;
+inline constexpr double kRealisticPlasticTurnDegrees = 2.0;  // turn of the outer skin about the contact centre
+inline constexpr double kPlasticInnerShare = 0.3;   // undistorted region, share of the contact radius
+inline constexpr double kPlasticBandShare = 0.5;    // transition band beyond it
+inline constexpr int kPlasticInverseIterations = 40;
+inline constexpr double kRealisticContactLow = 0.7;
+inline constexpr double kRealisticContactAspectSwing = 0.15;
+inline constexpr double kRealisticContactOffsetShare = 0.08;
+inline constexpr double kContactOutlineSwing = 0.06;  // irregularity of the contact outline
+inline constexpr double kRealisticDryShare = 0.35;
+inline constexpr double kRealisticWetShare = 0.25;
+inline constexpr double kRealisticCreaseChance = 0.4;
+inline constexpr double kRealisticNoiseLow = 3.0;
+inline constexpr double kRealisticNoiseHigh = 14.0;
 
 // Rendering.
 inline constexpr double kRidgeGrey = 55.0;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -245,6 +246,47 @@ std::vector<std::uint8_t> HandMadeRecord() {
   r[10] = static_cast<std::uint8_t>(r.size() >> 8);
   r[11] = static_cast<std::uint8_t>(r.size());
   return r;
+}
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+         bytes[at + 3];
+}
+
+TEST(ToolCommands, ComparePictureShowsBothImagesAndTheComparisonsScore) {
+  const auto finger = Finger();
+  if (!RealDetectorLinked(finger)) {
+    GTEST_SKIP() << "the NBIS detector is not linked yet";
+  }
+  const fs::path a = WritePgm(finger, "picture-a.pgm");
+  const fs::path b = WritePgm(Finger(4.0), "picture-b.pgm");
+  const fs::path picture = Work() / "comparison.png";
+  const ToolRun run = RunTool("compare-picture " + a.string() + " " + b.string() + " " + picture.string());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The score printed is the kit's comparison of the two images' templates.
+  const fs::path probe = Work() / "picture-a.iso", gallery = Work() / "picture-b.iso";
+  ASSERT_EQ(RunTool("template " + a.string() + " " + probe.string()).exitCode, 0);
+  ASSERT_EQ(RunTool("template " + b.string() + " " + gallery.string()).exitCode, 0);
+  const int score = std::atoi(RunTool("compare " + probe.string() + " " + gallery.string()).out.c_str());
+  EXPECT_GE(score, 35);
+  int printed = -1, pairs = -1;
+  ASSERT_EQ(std::sscanf(run.out.c_str(), "score %d, %d correspondences", &printed, &pairs), 2) << run.out;
+  EXPECT_EQ(printed, score);
+  EXPECT_GE(pairs, 10);
+  // An 8-bit RGB PNG of both images side by side on a contact sheet (8-pixel margins and gap).
+  const std::vector<std::uint8_t> png = ReadBytes(picture);
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+  EXPECT_EQ(BigEndian32(png, 16), 8u + 320u + 8u + 320u + 8u);
+  EXPECT_EQ(BigEndian32(png, 20), 8u + 480u + 8u);
+  EXPECT_EQ(png[24], 8);
+  EXPECT_EQ(png[25], 2);
+
+  const fs::path refused = Work() / "refused.png";
+  EXPECT_NE(RunTool("compare-picture " + a.string() + " " + (Work() / "missing.pgm").string() + " " +
+                    refused.string()).exitCode, 0);
+  EXPECT_FALSE(fs::exists(refused));
+  EXPECT_NE(RunTool("compare-picture " + a.string() + " " + b.string()).exitCode, 0);
 }
 
 TEST(ToolCommands, CompareReportsFailureCodesAsScores) {

@@ -90,6 +90,7 @@ void KeepAgreeingPlacement(std::span<const PairLink* const> links, const Geometr
     int probe;
     double x, y;
     uint32_t weight;
+    double px, py;  // the probe point
   };
   std::vector<Shift> shifts;
   for (int p = 0; p < kPoints; ++p) {
@@ -97,10 +98,14 @@ void KeepAgreeingPlacement(std::span<const PairLink* const> links, const Geometr
     const MatcherPoint& a = g.probe[p];
     const MatcherPoint& b = g.gallery[c.galleryOf[p]];
     double rx = cs * double(a.x) - sn * double(a.y), ry = sn * double(a.x) + cs * double(a.y);
-    shifts.push_back(Shift{p, double(b.x) - rx, double(b.y) - ry, s.votes[Key(p, c.galleryOf[p])]});
+    shifts.push_back(
+        Shift{p, double(b.x) - rx, double(b.y) - ry, s.votes[Key(p, c.galleryOf[p])], double(a.x), double(a.y)});
   }
-  const double r2 = kPlacementTolerancePx * kPlacementTolerancePx;
-  auto near = [&](const Shift& u, const Shift& v) { return (u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y) <= r2; };
+  auto near = [&](const Shift& anchor, const Shift& v) {
+    const double ax = v.px - anchor.px, ay = v.py - anchor.py;
+    const double reach = kPlacementTolerancePx + kPlacementGrowthPercent / 100.0 * std::sqrt(ax * ax + ay * ay);
+    return (anchor.x - v.x) * (anchor.x - v.x) + (anchor.y - v.y) * (anchor.y - v.y) <= reach * reach;
+  };
   size_t best = 0;
   uint64_t bestSupport = 0;
   for (size_t i = 0; i < shifts.size(); ++i) {
@@ -126,12 +131,15 @@ void KeepWellLinked(std::span<const PairLink* const> links, Correspondence& c) {
     return c.galleryOf[l->probeFirst] == l->galleryFirst && c.galleryOf[l->probeSecond] == l->gallerySecond;
   };
   for (bool dropped = true; dropped;) {
-    std::array<int, kPoints> degree{};
+    std::array<int, kPoints> degree{}, tight{};
     for (const PairLink* l : links)
-      if (kept(l)) ++degree[l->probeFirst], ++degree[l->probeSecond];
+      if (kept(l)) {
+        ++degree[l->probeFirst], ++degree[l->probeSecond];
+        if (l->tight) ++tight[l->probeFirst], ++tight[l->probeSecond];
+      }
     dropped = false;
     for (int p = 0; p < kPoints; ++p)
-      if (c.galleryOf[p] >= 0 && degree[p] < kMinLinksPerCorrespondence) {
+      if (c.galleryOf[p] >= 0 && (degree[p] < kMinLinksPerCorrespondence || tight[p] < kMinTightLinksPerCorrespondence)) {
         c.galleryUsed[c.galleryOf[p]] = false;
         c.galleryOf[p] = -1;
         dropped = true;
@@ -176,12 +184,18 @@ bool WithinPairDistance(const MatcherPoint& a, const MatcherPoint& b) {
 
 // The component's links less a share of the pairs of its correspondences that could have linked and did not:
 // chance clusters are sparse, true ones dense.
-int ComponentScore(const Component& component, const Correspondence& c, std::array<int16_t, kPoints>& parent,
-                   const Geometry& g) {
-  if (component.links == 0) return 0;
+std::vector<int> ComponentMembers(const Component& component, const Correspondence& c,
+                                  std::array<int16_t, kPoints>& parent) {
   std::vector<int> members;
   for (int p = 0; p < kPoints; ++p)
     if (c.galleryOf[p] >= 0 && Root(parent, p) == component.root) members.push_back(p);
+  return members;
+}
+
+int ComponentScore(const Component& component, const Correspondence& c, std::array<int16_t, kPoints>& parent,
+                   const Geometry& g) {
+  if (component.links == 0) return 0;
+  const std::vector<int> members = ComponentMembers(component, c, parent);
   int possible = 0;
   for (size_t i = 0; i < members.size(); ++i)
     for (size_t j = i + 1; j < members.size(); ++j) {
@@ -190,11 +204,12 @@ int ComponentScore(const Component& component, const Correspondence& c, std::arr
           WithinPairDistance(g.gallery[c.galleryOf[p]], g.gallery[c.galleryOf[q]]))
         ++possible;
     }
-  int missed = std::max(possible - component.links, 0);
+  int missed = std::max(possible - component.links - possible * kFreeMissedLinkPercent / 100, 0);
   return std::max(component.links - missed * kMissedLinkPenaltyPercent / 100, 0);
 }
 
-int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry& geometry, ClusterScratch& s) {
+int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry& geometry, ClusterScratch& s,
+                    std::vector<PointPairing>* pairings) {
   s.selected.clear();
   s.touched.clear();
   for (const PairLink& link : links) {
@@ -210,18 +225,33 @@ int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry&
   for (uint16_t key : s.touched) s.votes[key] = 0;
   std::array<int16_t, kPoints> parent;
   Component component = LargestComponent(s.selected, correspondence, parent);
-  return ComponentScore(component, correspondence, parent, geometry);
+  const int score = ComponentScore(component, correspondence, parent, geometry);
+  if (pairings) {
+    pairings->clear();
+    if (component.links > 0)
+      for (int p : ComponentMembers(component, correspondence, parent))
+        pairings->push_back(PointPairing{p, correspondence.galleryOf[p]});
+  }
+  return score;
 }
 
 }  // namespace
 
 int ScoreLinks(std::span<const PairLink> links, std::span<const MatcherPoint> probe,
-               std::span<const MatcherPoint> gallery, ClusterScratch& scratch) {
+               std::span<const MatcherPoint> gallery, ClusterScratch& scratch, std::vector<PointPairing>* pairings) {
+  if (pairings) pairings->clear();
   if (links.empty()) return 0;
   scratch.votes.resize(kPoints * kPoints);
   const Geometry geometry{probe, gallery};
   int best = 0;
-  for (int centre : RotationPeaks(links)) best = std::max(best, ScoreAtRotation(links, centre, geometry, scratch));
+  std::vector<PointPairing> candidate;
+  for (int centre : RotationPeaks(links)) {
+    const int score = ScoreAtRotation(links, centre, geometry, scratch, pairings ? &candidate : nullptr);
+    if (score > best) {
+      best = score;
+      if (pairings) pairings->swap(candidate);
+    }
+  }
   return best;
 }
 

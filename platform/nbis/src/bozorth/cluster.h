@@ -18,8 +18,16 @@ struct ClusterScratch {
   std::vector<const PairLink*> selected;
 };
 
-// The number of links in the best cluster; 0 when there are none. The links index the two point lists.
+// A minutia of the probe and the gallery minutia it was taken to be, as indexes into the two point lists.
+struct PointPairing {
+  int probe = 0;
+  int gallery = 0;
+};
+
+// The number of links in the best cluster; 0 when there are none. The links index the two point lists. When
+// `pairings` is given it receives the correspondences of the cluster that gave the score.
 int ScoreLinks(std::span<const PairLink> links, std::span<const MatcherPoint> probe,
-               std::span<const MatcherPoint> gallery, ClusterScratch& scratch);
+               std::span<const MatcherPoint> gallery, ClusterScratch& scratch,
+               std::vector<PointPairing>* pairings = nullptr);
 
 }  // namespace sarn::nbis::bozorth

@@ -20,6 +20,8 @@ struct MatchScratch {
 
 // The score of probe against gallery (read as the probe was): 0 when either has fewer than minComputable points.
 // The gallery holds at most 200 points.
-int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch);
+// When `pairings` is given it receives the correspondences the score counted.
+int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch,
+               std::vector<PointPairing>* pairings = nullptr);
 
 }  // namespace sarn::nbis::bozorth

@@ -10,15 +10,20 @@ namespace sarn::nbis::bozorth {
 
 bool LengthsCompatible(int probeLength, int galleryLength) {
   int difference = std::abs(probeLength - galleryLength);
-  int allowed = std::max(kMinDistanceTolerance, (probeLength + galleryLength) * kDistanceTolerancePercent / 200);
+  int allowed = kMinDistanceTolerance + (probeLength + galleryLength) * kDistanceTolerancePercent / 200;
   return difference <= allowed;
+}
+
+bool LengthsTight(int probeLength, int galleryLength) {
+  int difference = std::abs(probeLength - galleryLength);
+  return difference <= kTightMinDistanceTolerance + (probeLength + galleryLength) * kTightDistanceTolerancePercent / 200;
 }
 
 namespace {
 
 // Generous search bounds; the exact test follows.
 int SearchTolerance(int galleryLength) {
-  return std::max(kMinDistanceTolerance, galleryLength * (kDistanceTolerancePercent + 1) / 100 + 1);
+  return kMinDistanceTolerance + galleryLength * (kDistanceTolerancePercent + 1) / 100 + 1;
 }
 
 void LinkRun(std::span<const PairEntry> run, const PairEntry& g, std::vector<PairLink>& out) {
@@ -28,7 +33,7 @@ void LinkRun(std::span<const PairEntry> run, const PairEntry& g, std::vector<Pai
     if (NormalisedAngleDistance(p.beta1, g.beta1) > kAngleToleranceDeg) continue;
     if (!LengthsCompatible(p.length, g.length)) continue;
     out.push_back(PairLink{p.first, p.second, g.first, g.second,
-                           static_cast<int16_t>(WrapDegrees360(g.line - p.line))});
+                           static_cast<int16_t>(WrapDegrees360(g.line - p.line)), LengthsTight(p.length, g.length)});
   }
 }
 

@@ -1,61 +1,99 @@
 #include "nfiq/nfiq_rule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sarn::nbis::nfiq {
 namespace {
 
-constexpr std::array<double, 5> kReliabilityThresholds{0.5, 0.6, 0.7, 0.8, 0.9};
-
-// Lower bounds of each feature for NFIQ 1, 2, 3 and 4; below the last the feature gives 5. Reliable minutiae
-// alone never give 5: an image without them is judged by its flow and foreground.
-constexpr std::array<double, 4> kReliableMinutiaeBounds{22.0, 12.0, 5.0, 0.0};  // mean of the five counts
-constexpr std::array<double, 4> kMeanLevelBounds{0.78, 0.68, 0.55, 0.40};     // mean quality level / 4
-constexpr std::array<double, 4> kForegroundBounds{400.0, 250.0, 150.0, 60.0};  // blocks
-
-int ClassOf(double value, const std::array<double, 4>& bounds) {
-  for (int k = 0; k < 4; ++k)
-    if (value >= bounds[k]) return k + 1;
-  return 5;
-}
-
-double MeanReliable(const NfiqFeatures& f) {
-  double sum = 0;
-  for (int count : f.reliableAbove) sum += std::max(count, 0);
-  return sum / f.reliableAbove.size();
-}
-
-double MeanLevel(const NfiqFeatures& f) {
-  double sum = 0;
-  for (int level = 1; level <= 4; ++level) sum += level * std::clamp(f.levelShares[level - 1], 0.0, 1.0);
-  return sum / 4.0;
-}
+double Logistic(double x) { return 1.0 / (1.0 + std::exp(-x)); }
 
 }  // namespace
 
-NfiqFeatures MeasureFeatures(const detect::Detection& detection) {
+NfiqFeatures MeasureFeatures(std::span<const int> qualityCells, std::span<const double> reliabilities) {
   NfiqFeatures f;
   std::array<int, 4> levels{};
-  for (int q : detection.maps.quality.cells)
+  for (int q : qualityCells)
     if (q >= 1 && q <= 4) ++levels[q - 1], ++f.foregroundBlocks;
   for (int k = 0; k < 4 && f.foregroundBlocks > 0; ++k) f.levelShares[k] = double(levels[k]) / f.foregroundBlocks;
-  f.minutiae = int(detection.minutiae.size());
-  for (const detect::DetectedMinutia& m : detection.minutiae)
-    for (int k = 0; k < 5; ++k)
-      if (m.reliability > kReliabilityThresholds[k]) ++f.reliableAbove[k];
+  f.minutiae = int(reliabilities.size());
+  for (double r : reliabilities)
+    for (size_t k = 0; k < kReliabilityThresholds.size(); ++k)
+      if (r > kReliabilityThresholds[k]) ++f.reliableAbove[k];
   return f;
 }
 
-NfiqValue RateFeatures(const NfiqFeatures& f) {
-  const double reliable = MeanReliable(f), level = MeanLevel(f), foreground = std::max(f.foregroundBlocks, 0);
-  NfiqValue v;
-  v.nfiq = std::max({ClassOf(reliable, kReliableMinutiaeBounds), ClassOf(level, kMeanLevelBounds),
-                     ClassOf(foreground, kForegroundBounds)});
-  // How far the weakest feature reaches towards the bound of NFIQ 1.
-  v.confidence = std::clamp(std::min({reliable / kReliableMinutiaeBounds[0], level / kMeanLevelBounds[0],
-                                      foreground / kForegroundBounds[0]}),
-                            0.0, 1.0);
+NfiqFeatures MeasureFeatures(const detect::Detection& detection) {
+  std::vector<double> reliabilities;
+  reliabilities.reserve(detection.minutiae.size());
+  for (const detect::DetectedMinutia& m : detection.minutiae) reliabilities.push_back(m.reliability);
+  return MeasureFeatures(detection.maps.quality.cells, reliabilities);
+}
+
+bool TooPoorToRate(const NfiqFeatures& f) { return f.minutiae <= kFewestMinutiae || f.foregroundBlocks <= 0; }
+
+FeatureVector ToVector(const NfiqFeatures& f) {
+  FeatureVector v{};
+  v[kForegroundFeature] = std::max(f.foregroundBlocks, 0);
+  v[kMinutiaeFeature] = std::max(f.minutiae, 0);
+  for (int k = 0; k < 5; ++k) v[kFirstReliableFeature + k] = std::max(f.reliableAbove[k], 0);
+  for (int k = 0; k < 4; ++k) v[kFirstLevelFeature + k] = std::clamp(f.levelShares[k], 0.0, 1.0);
   return v;
 }
+
+double MeanLevel(const FeatureVector& features) {
+  double level = 0;
+  for (int k = 0; k < 4; ++k) level += (k + 1) * features[kFirstLevelFeature + k];
+  return level;
+}
+
+bool WithinSupport(const FeatureVector& features, const NfiqModel& model) {
+  return features[kForegroundFeature] >= model.leastForeground && MeanLevel(features) >= model.leastMeanLevel;
+}
+
+double Latent(const FeatureVector& features, const NfiqModel& model) {
+  double latent = 0;
+  for (int i = 0; i < kFeatureCount; ++i)
+    latent += model.weight[i] * (features[i] - model.mean[i]) / model.deviation[i];
+  return latent;
+}
+
+std::array<double, 5> ClassProbabilities(double latent, const NfiqModel& model) {
+  std::array<double, 5> p{};
+  double atMost = 0;  // probability of this class or a better one
+  for (int k = 0; k < 4; ++k) {
+    double next = std::max(Logistic(latent - model.bounds[k]), atMost);
+    p[k] = next - atMost;
+    atMost = next;
+  }
+  p[4] = 1.0 - atMost;
+  return p;
+}
+
+std::array<double, 5> ClassProbabilities(const NfiqFeatures& features, const NfiqModel& model) {
+  const FeatureVector v = ToVector(features);
+  if (!WithinSupport(v, model)) return {0, 0, 0, 0, 1};
+  return ClassProbabilities(Latent(v, model), model);
+}
+
+NfiqValue Rate(double latent, const NfiqModel& model) {
+  NfiqValue v;
+  v.nfiq = 5;
+  for (int k = 0; k < 4; ++k)
+    if (latent >= model.classBounds[k]) {
+      v.nfiq = k + 1;
+      break;
+    }
+  v.confidence = std::clamp(ClassProbabilities(latent, model)[v.nfiq - 1], 0.0, 1.0);
+  return v;
+}
+
+NfiqValue RateFeatures(const NfiqFeatures& features, const NfiqModel& model) {
+  const FeatureVector v = ToVector(features);
+  if (!WithinSupport(v, model)) return NfiqValue{5, 1.0};
+  return Rate(Latent(v, model), model);
+}
+
+NfiqValue RateFeatures(const NfiqFeatures& features) { return RateFeatures(features, kTrainedModel); }
 
 }  // namespace sarn::nbis::nfiq

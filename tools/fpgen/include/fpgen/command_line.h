@@ -16,6 +16,7 @@ struct CommandLine {
   std::optional<FingerClass> fingerClass;
   ImpressionRequest request;
   bool master = false;
+  FingerStyle style = FingerStyle::Standard;  // realistic with --realistic
   std::filesystem::path out;
   std::optional<std::filesystem::path> truth;
   bool help = false;

@@ -45,6 +45,15 @@ struct Variation {
   std::optional<double> blur;        // blur standard deviation in pixels, 0 .. 5
   std::optional<double> noise;       // noise standard deviation in grey levels, 0 .. 50
   bool clean = false;                // geometry only: binary ridges, no pressure, shading, blur or noise
+  // The realistic family: what two real plain impressions of one finger differ by. Its draws replace the
+  // ranges above (impression 0 is varied like any other); the values below only act in it.
+  bool realistic = false;
+  std::optional<double> plastic;     // plastic displacement of the outer skin at the contact edge, pixels 0 .. 30
+  std::optional<double> dryness;     // 0 .. 1: broken, thin, pale ridges
+  std::optional<double> wetness;     // 0 .. 1: merged ridges and smudges
+  std::optional<double> creases;     // creases and scars showing, 0 .. 8
+  std::optional<double> unevenness;  // uneven pressure across the contact area, 0 .. 1
+  std::optional<double> texture;     // background texture of the sensor, 0 .. 1
 };
 
 struct ImpressionRequest {
@@ -59,6 +68,11 @@ struct ImpressionParameters {
   double dx = 0, dy = 0, rotation = 0, distortion = 0, pressure = 0, contact = 1, shading = 0, blur = 0, noise = 0;
   double contactCentreX = 0, contactCentreY = 0;  // offset of the contact ellipse from the image centre, pixels
   bool clean = false;
+  // The realistic family only.
+  bool realistic = false;
+  double plastic = 0, plasticDirection = 0, plasticTurn = 0;  // pixels, degrees (y down), degrees
+  double dryness = 0, wetness = 0, creases = 0, unevenness = 0, texture = 0;
+  double contactAspect = 1;  // height over width of the contact area against a full contact's
 };
 
 class FingerData;
@@ -78,6 +92,8 @@ class Impression {
   // 1 where the finger touches, 0 elsewhere, row by row.
   const std::vector<std::uint8_t>& contactMask() const;
   bool InContact(int x, int y) const;
+  // 0 at the centre of the contact area, 1 on its outline (whatever the fingertip's own outline).
+  double ContactLevel(double x, double y) const;
   // Ridge orientation at a pixel, degrees [0, 180), y down; also where the finger does not touch.
   double OrientationDegrees(int x, int y) const;
   std::vector<float> OrientationMap() const;
@@ -94,10 +110,15 @@ class Impression {
   std::unique_ptr<ImpressionData> data_;
 };
 
+// Standard fingers have ridge periods of 8.5 to 10 px; realistic ones a period of their own from 7 to 12 px and
+// a less regular orientation field, so that fingers differ as much as real ones do.
+enum class FingerStyle { Standard, Realistic };
+
 class Finger {
  public:
   // The finger of a seed; `fingerClass` overrides the class the seed would draw.
-  static Finger Make(std::uint64_t seed, std::optional<FingerClass> fingerClass = std::nullopt);
+  static Finger Make(std::uint64_t seed, std::optional<FingerClass> fingerClass = std::nullopt,
+                     FingerStyle style = FingerStyle::Standard);
 
   Finger(Finger&&) noexcept;
   Finger& operator=(Finger&&) noexcept;
@@ -105,6 +126,7 @@ class Finger {
 
   std::uint64_t seed() const;
   FingerClass fingerClass() const;
+  FingerStyle style() const;
   // The clean binary master: ridges 0, valleys and outside the fingertip 255.
   const GreyImage& master() const;
   // The master's truth: every minutia, core and delta inside the fingertip a ridge period clear of its edge.

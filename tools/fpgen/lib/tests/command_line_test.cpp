@@ -19,6 +19,16 @@ Arguments With(Arguments extra) {
   return arguments;
 }
 
+TEST(CommandLine, RealisticChoosesTheFamilyAndTheFingerStyle) {
+  const auto parsed = ParseCommandLine(With({"--realistic", "--plastic", "12", "--wetness", "0.5"}));
+  ASSERT_TRUE(parsed.ok()) << parsed.error().Text();
+  EXPECT_TRUE(parsed.value().request.variation.realistic);
+  EXPECT_EQ(parsed.value().style, FingerStyle::Realistic);
+  EXPECT_EQ(parsed.value().request.variation.plastic, 12.0);
+  EXPECT_EQ(parsed.value().request.variation.wetness, 0.5);
+  EXPECT_EQ(ParseCommandLine(Good()).value().style, FingerStyle::Standard);
+}
+
 TEST(CommandLine, DefaultsAndValues) {
   const auto parsed = ParseCommandLine(With({"--impression", "3", "--class", "whorl", "--truth", "t.json",
                                             "--rotation", "-12.5", "--clean"}));
@@ -59,6 +69,11 @@ TEST(CommandLine, BadArgumentsNameTheOption) {
       {With({"--noise", "lots"}), "--noise"},
       {With({"--pressure", "2"}), "--pressure"},
       {With({"--master", "--master"}), "--master"},
+      {With({"--plastic", "10"}), "--plastic"},
+      {With({"--realistic", "--plastic", "31"}), "--plastic"},
+      {With({"--realistic", "--dryness", "1.5"}), "--dryness"},
+      {With({"--realistic", "--creases", "9"}), "--creases"},
+      {With({"--texture", "0.5"}), "--texture"},
       {{"--out", "f.pgm"}, "--seed"},
       {{"--seed", "1"}, "--out"},
   };

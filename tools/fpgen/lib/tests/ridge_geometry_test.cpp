@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, ImpressionGeometryTest, ::testing::ValuesIn(kA
 TEST(ImpressionOrientation, FollowsTheRotation) {
   const Finger finger = Finger::Make(99, FingerClass::LeftLoop);
   ImpressionRequest request;
-  request.variation = {0.0, 0.0, 25.0, 0.0, {}, 1.0, {}, {}, {}, true};
+  request.variation = {.dx = 0.0, .dy = 0.0, .rotation = 25.0, .distortion = 0.0, .contact = 1.0, .clean = true};
   const auto rendered = finger.Render(request);
   ASSERT_TRUE(rendered.ok());
   // The image centre shows the master centre; turned 25 degrees counter-clockwise, y-down angles drop by 25.

@@ -90,7 +90,7 @@ TEST(TruthIds, AnIdIsTheSameMinutiaInEveryImpression) {
   const Finger finger = Finger::Make(77);
   // Impressions that differ only by a shift: the same ids at positions shifted by exactly that much.
   ImpressionRequest still;
-  still.variation = {0.0, 0.0, 0.0, 0.0, {}, 1.0, {}, {}, {}, true};
+  still.variation = {.dx = 0.0, .dy = 0.0, .rotation = 0.0, .distortion = 0.0, .contact = 1.0, .clean = true};
   ImpressionRequest shifted = still;
   shifted.impression = 5;
   shifted.variation.dx = 12.0;

@@ -1,0 +1,21 @@
+// Utility classes: bounds on the normalised genuine score that give the five NFIQ classes set shares.
+#pragma once
+
+#include <array>
+#include <vector>
+
+namespace sarn::nfiqtrain {
+
+// The shares the five classes take on the training set, best first.
+inline constexpr std::array<double, 5> kClassShares{0.30, 0.47, 0.19, 0.01, 0.02};
+
+// Utility at or above bounds[k] gives class k + 1 or better; descending.
+using UtilityBounds = std::array<double, 4>;
+
+// Bounds at the quantiles of the utilities that give each class its share (shares normalised to sum 1); a run of
+// equal utilities across a quantile goes to the worse class.
+UtilityBounds BoundsForShares(std::vector<double> utilities, const std::array<double, 5>& shares);
+
+int UtilityClass(double utility, const UtilityBounds& bounds);
+
+}  // namespace sarn::nfiqtrain
