@@ -429,7 +429,8 @@ TEST_F(CorvexClientTest, NonAsciiLocalFolderRoundTrips) {
   ASSERT_EQ(object.put_LocalFilePath(given.get()), S_OK);
   BSTR back = nullptr;
   ASSERT_EQ(object.get_LocalFilePath(&back), S_OK);
-  EXPECT_EQ(TextOf(back), units);
+  // An existing folder is kept with its closing separator, which the saved file's name follows.
+  EXPECT_EQ(TextOf(back), units + u"/");
   SysFreeString(back);
   ASSERT_EQ(object.put_SaveImage(1), S_OK);
   fake::ClearCalls();
@@ -437,7 +438,7 @@ TEST_F(CorvexClientTest, NonAsciiLocalFolderRoundTrips) {
   ASSERT_EQ(object.GetFeatureAccrual(user.get(), 1), S_OK);
   bool handedOn = false;
   for (const std::string& call : fake::Calls())
-    handedOn = handedOn || (call.rfind("SetLocalFilePath ", 0) == 0 && call.ends_with(" " + folder.string()));
+    handedOn = handedOn || (call.rfind("SetLocalFilePath ", 0) == 0 && call.ends_with(" " + folder.string() + "/"));
   EXPECT_TRUE(handedOn);
   // A folder that does not exist becomes the default one; an unpaired surrogate is refused.
   const Bstr missing = MakeBstr(u"/no/such/folder");
