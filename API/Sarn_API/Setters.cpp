@@ -68,14 +68,16 @@ void SetExistingLocalFolder(std::string_view folder) {
   auto& field = State().inputs.localFilePath;
   try {
     std::error_code error;
+    // The core puts the file name right after the folder text, so a folder gets its closing separator; one that
+    // no longer fits with it changes nothing, as an over-long text does.
     std::string text(folder);
     if (!std::filesystem::is_directory(text, error)) {
       field.Assign(DefaultImageFolder());
     } else if (text.back() == '/' || text.size() < kLongestFolderText) {
-      // The core puts the file name right after the folder text, so a folder gets its closing separator; one that
-      // no longer fits with it changes nothing, as an over-long text does.
       if (text.back() != '/') text += '/';
       field.Assign(text);
+    } else {
+      return;
     }
     State().inputs.refusedSetters &= ~kLocalFolderBit;
   } catch (const std::exception&) {

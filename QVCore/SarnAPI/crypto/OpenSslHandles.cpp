@@ -36,6 +36,7 @@ class ParsedCache {
     if (entries_.size() > kEntries) entries_.pop_back();
     return object;
   }
+
   void Clear() {
     std::lock_guard<std::mutex> hold(lock_);
     entries_.clear();
@@ -52,18 +53,20 @@ class ParsedCache {
   std::list<Entry> entries_;
 };
 
-// The cache itself is never destroyed, since callers may seal while the process ends; it sits in the library's
-// own storage, and its entries are released when the library is unloaded (or the process ends), so an unloaded
-// library leaves nothing behind. A late caller then finds it empty and parses again.
+// Frees a cache's entries when the library is unloaded or the process ends.
+template <typename Handle>
+struct ClearAtUnload {
+  ParsedCache<Handle>* cache;
+  ~ClearAtUnload() { cache->Clear(); }
+};
+
+// The cache itself lives in static storage and is never destroyed, so a caller still sealing while the process ends
+// finds it (empty then); its entries go with the library, so unloading it leaks nothing.
 template <typename Handle>
 ParsedCache<Handle>& CacheOf() {
-  struct Emptier {
-    ParsedCache<Handle>* cache;
-    ~Emptier() { cache->Clear(); }
-  };
   alignas(ParsedCache<Handle>) static unsigned char storage[sizeof(ParsedCache<Handle>)];
   static auto* cache = new (storage) ParsedCache<Handle>;
-  static Emptier emptier{cache};
+  static const ClearAtUnload<Handle> clear{cache};
   return *cache;
 }
 

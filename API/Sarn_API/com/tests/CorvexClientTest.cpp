@@ -429,7 +429,7 @@ TEST_F(CorvexClientTest, NonAsciiLocalFolderRoundTrips) {
   ASSERT_EQ(object.put_LocalFilePath(given.get()), S_OK);
   BSTR back = nullptr;
   ASSERT_EQ(object.get_LocalFilePath(&back), S_OK);
-  // An existing folder is kept with its closing separator: the core puts the file name right after it.
+  // An existing folder is kept with its closing separator, which the saved file's name follows.
   EXPECT_EQ(TextOf(back), units + u"/");
   SysFreeString(back);
   ASSERT_EQ(object.put_SaveImage(1), S_OK);
