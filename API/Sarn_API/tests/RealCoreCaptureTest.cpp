@@ -54,18 +54,16 @@ bool StartsWith(const std::vector<std::uint8_t>& bytes, const std::string& start
 
 class RealCoreCaptureTest : public RealCoreServiceTest {
  protected:
-  // Starts the service and waits until it reports `state` for the scanner: the plug-in finds the simulated
-  // scanner a moment after the service is up, and until then the service answers "no scanner".
+  // Starts the service and waits until it reports `state` for the scanner.
   void StartService(const std::vector<std::string>& environment, int state = 0) {
     ServiceSetup setup;
     setup.plugins = {};
     setup.callLog = false;
     setup.environment = environment;
     service_ = std::make_unique<ServiceProcess>(setup);
-    core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
-    ASSERT_TRUE(service_->Start()) << service_->LogText();
-    setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
-    ASSERT_TRUE(service_->WaitForState(state)) << service_->LogText();
+    const std::string failure = core::session::testing::StartCsd200Service(*service_, SARN_TEST_PLUGIN_FILE,
+                                                                          SARN_TEST_DEVICE_LIBRARY, state);
+    ASSERT_TRUE(failure.empty()) << failure;
     api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
     api_->IsGUIRequired(0);
   }

@@ -50,10 +50,9 @@ class RealCoreStoresTest : public RealCoreServiceTest {
     auto setup = core::session::testing::Csd200Setup(1, 50);
     setup.environment.push_back("CG4SIM_IMAGES=" + images);
     service_ = std::make_unique<ServiceProcess>(setup);
-    core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
-    ASSERT_TRUE(service_->Start()) << service_->LogText();
-    setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
-    ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
+    const std::string failure =
+        core::session::testing::StartCsd200Service(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
+    ASSERT_TRUE(failure.empty()) << failure;
     api_ = std::make_unique<ApiLibrary>(fs::path(SARN_TEST_API_LIBRARY));
     api_->IsGUIRequired(0);
   }

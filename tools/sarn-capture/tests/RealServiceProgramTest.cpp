@@ -26,10 +26,9 @@ class RealServiceProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     service_ = std::make_unique<ServiceProcess>(core::session::testing::Csd200Setup(7, 100));
-    core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
-    ASSERT_TRUE(service_->Start()) << service_->LogText();
-    setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
-    ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
+    const std::string failure =
+        core::session::testing::StartCsd200Service(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
+    ASSERT_TRUE(failure.empty()) << failure;
   }
   void TearDown() override {
     if (service_ && service_->Running()) {

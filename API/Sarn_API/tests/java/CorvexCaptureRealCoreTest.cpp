@@ -80,11 +80,9 @@ class CorvexCaptureRealCoreTest : public ::testing::TestWithParam<ModeCase> {
     setup.callLog = false;
     setup.environment = {"CG4SIM_PRESENT=present", "CG4SIM_FINGER_DELAY_MS=100"};
     service_ = std::make_unique<ServiceProcess>(setup);
-    sarn::core::session::testing::LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
-    ASSERT_TRUE(service_->Start()) << service_->LogText();
-    setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
-    // The plug-in finds the simulated scanner a moment after the service is up.
-    ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
+    const std::string failure =
+        sarn::core::session::testing::StartCsd200Service(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
+    ASSERT_TRUE(failure.empty()) << failure;
   }
   void TearDown() override {
     if (service_ && service_->Running()) {

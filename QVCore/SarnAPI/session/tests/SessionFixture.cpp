@@ -77,10 +77,8 @@ void SessionTest::StartCsd200(int fingerDelayMs, const std::vector<std::string>&
   service::testing::ServiceSetup setup = Csd200Setup(kSeed, fingerDelayMs);
   setup.environment.insert(setup.environment.end(), settings.begin(), settings.end());
   service_ = std::make_unique<service::testing::ServiceProcess>(std::move(setup));
-  LayOutCsd200(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
-  ASSERT_TRUE(service_->Start()) << service_->LogText();
-  setenv("FPSCANNER_SOCKET", service_->Socket().c_str(), 1);
-  ASSERT_TRUE(service_->WaitForState(0)) << service_->LogText();
+  const std::string failure = StartCsd200Service(*service_, SARN_TEST_PLUGIN_FILE, SARN_TEST_DEVICE_LIBRARY);
+  ASSERT_TRUE(failure.empty()) << failure;
 }
 
 void SessionTest::StartScripted(const std::string& script, bool callLog) {
