@@ -39,7 +39,7 @@ double Along(const std::vector<double>& series, double t) {
   return series.empty() ? 0.0 : series.front() + t * (series.back() - series.front());
 }
 
-// Family and level of an impression, and the spec that renders it.
+// Family and level of an impression, and the ImpressionSpec that renders it.
 ImpressionSpec PlanImpression(const SetPlan& plan, const calibrate::SeriesLevels& series, int finger,
                               int impression, Sample& sample) {
   const uint64_t setSeed = MixSeed(plan.seed, plan.heldOut ? 2 : 1);
