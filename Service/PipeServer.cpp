@@ -43,11 +43,11 @@ PipeServer::PipeServer(ServiceState& state, PipeServerOptions options)
     : state_(state),
       options_(std::move(options)),
       handlers_(state),
-      silent_(options_.maxSilentPerUser),
       queue_([this](QueuedRequest& request) {
         handlers_.Run(request.command, *request.connection);
         RemoveLive(request.connection);
-      }) {}
+      }),
+      silent_(options_.maxSilentPerUser) {}
 
 bool PipeServer::Start(std::string& error) {
   listener_ = Listener::Open(options_.location, error);

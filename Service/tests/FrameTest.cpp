@@ -223,7 +223,9 @@ TEST_F(ForegroundTest, RefusedLogFoldersAreToldAndNeverWrittenThrough) {
     ASSERT_TRUE(service.Status().has_value());
     EXPECT_EQ(service.Stop(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(target));
-    if (!c.linkedLogFolder && geteuid() == 0) EXPECT_TRUE(std::filesystem::is_empty(temp / "Talvenic Morvane"));
+    if (!c.linkedLogFolder && geteuid() == 0) {
+      EXPECT_TRUE(std::filesystem::is_empty(temp / "Talvenic Morvane"));
+    }
     const std::string err = service.StderrText();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("the log folder is refused"), std::string::npos) << err;

@@ -122,7 +122,9 @@ TEST(BozorthPairings, TheCountedCorrespondencesComeWithTheSameScore) {
   const int impostor = nbis::CompareWithPairings(probe, other, pairings);
   EXPECT_EQ(impostor, FreshScore(probe, other));
   EXPECT_LT(impostor, 35);
-  if (impostor == 0) EXPECT_TRUE(pairings.empty());
+  if (impostor == 0) {
+    EXPECT_TRUE(pairings.empty());
+  }
   // A refused list gives the entry point's failure code and no pairings.
   xyt_struct bad = probe;
   bad.nrows = MAX_BOZORTH_MINUTIAE + 1;

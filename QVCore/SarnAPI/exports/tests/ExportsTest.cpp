@@ -141,7 +141,9 @@ TEST_F(Exports, PublicKeyChecks) {
     EXPECT_EQ(IsPublicKeyFileExist(core_), c.result) << c.key << " | " << c.partner;
     const auto boxes = recorder.Boxes();
     ASSERT_EQ(boxes.size(), c.box ? 1u : 0u);
-    if (c.box) EXPECT_EQ(boxes[0].request.text, c.box);
+    if (c.box) {
+      EXPECT_EQ(boxes[0].request.text, c.box);
+    }
   }
 }
 

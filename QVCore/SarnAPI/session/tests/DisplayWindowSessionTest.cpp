@@ -115,7 +115,9 @@ TEST_F(DisplayWindowSession, FirstThumbnailOnTheRampThenExitWithYesStopsTheSessi
         return shot && count(StrongGreen) >= all / 10;
       },
       milliseconds(30000));
-  if (shot) EXPECT_TRUE(x11test::WriteRgbPng(*shot, x11test::ArtifactFolder() / "session-three-capture-first.png"));
+  if (shot) {
+    EXPECT_TRUE(x11test::WriteRgbPng(*shot, x11test::ArtifactFolder() / "session-three-capture-first.png"));
+  }
   ASSERT_TRUE(painted) << "the first capture never reached its thumbnail";
   EXPECT_EQ(count(OnTheRamp), all) << "thumbnail 1's inner pixels all come through the ramp";
 
@@ -156,7 +158,9 @@ TEST_F(DisplayWindowSession, StopFromAnotherThreadClosesTheWindowAndItsConfirmat
     ASSERT_EQ(session.wait_for(kBound), std::future_status::ready) << "the window is still open";
     EXPECT_EQ(session.get(), kSessionStopped);
     EXPECT_TRUE(Gone(*window));
-    if (box) EXPECT_TRUE(Gone(*box));
+    if (box) {
+      EXPECT_TRUE(Gone(*box));
+    }
     EXPECT_FALSE(pw::IsCaptureWindowOpen());
   }
 }

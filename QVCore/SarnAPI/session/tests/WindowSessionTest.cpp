@@ -145,7 +145,9 @@ TEST_F(WindowSession, ExitWhoseStopFailsLeavesTheWindowOpen) {
   ScopedServiceLink link(refusing);
   std::atomic<int> exits{0};
   UseTimerWindow({}, nullptr, [&](session::WindowSession& s) {
-    if (exits++ == 0) EXPECT_EQ(s.Exit(), ExitResult::StopFailed);
+    if (exits++ == 0) {
+      EXPECT_EQ(s.Exit(), ExitResult::StopFailed);
+    }
     return false;
   });
   EXPECT_EQ(ImageCapturingProcess(core_), kStopRefused);
