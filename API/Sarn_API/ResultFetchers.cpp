@@ -49,6 +49,18 @@ int SizeWithin(int size, int capacity, const char* what) {
   return -1;
 }
 
+// The bytes a sized core getter hands out: the size first, then the data into a buffer of the getter's whole
+// capacity (the core copies whole fields); empty when the size lies outside 1..capacity.
+template <typename Fill>
+std::vector<std::uint8_t> SizedBytes(int size, std::size_t capacity, const char* what, Fill fill) {
+  const int n = SizeWithin(size, static_cast<int>(capacity), what);
+  if (n < 1) return {};
+  std::vector<std::uint8_t> bytes(capacity);
+  fill(bytes.data());
+  bytes.resize(static_cast<std::size_t>(n));
+  return bytes;
+}
+
 }  // namespace
 
 int FetchCaptureTemplate(const CoreTable& core, CoreHandle h) {
@@ -77,11 +89,10 @@ void FetchEncryptedTemplate(const CoreTable& core, CoreHandle h) {
   Guarded("GetEncFingerprintTemplate", [&] {
     int size = 0;
     core.GetEncTemplateDataSize(h, &size);
-    const int n = SizeWithin(size, static_cast<int>(kTemplateBytes), "Encrypted template");
-    if (n < 1) return;
-    std::vector<std::uint8_t> bytes(kTemplateBytes);
-    core.GetEncTemplateData(h, bytes.data());
-    EncodeInto({bytes.data(), static_cast<std::size_t>(n)}, State().results.feature);
+    const auto bytes = SizedBytes(size, kTemplateBytes, "Encrypted template",
+                                  [&](std::uint8_t* out) { core.GetEncTemplateData(h, out); });
+    if (bytes.empty()) return;
+    EncodeInto(bytes, State().results.feature);
     Logger::Info("$SARN_API$ Get EncFingerprint Template Successfully...");
   });
 }
@@ -123,11 +134,10 @@ void FetchImageRecord(const CoreTable& core, CoreHandle h) {
     if (width < 1 || height < 1) return;
     int size = 0;
     core.GetISOImageDataSize(h, &size);
-    const int n = SizeWithin(size, static_cast<int>(kImageRecordBytes), "Image record");
-    if (n < 1) return;
-    std::vector<std::uint8_t> record(kImageRecordBytes);
-    core.GetISOImageData(h, record.data());
-    if (EncodeInto({record.data(), static_cast<std::size_t>(n)}, State().results.stringImage)) {
+    const auto record = SizedBytes(size, kImageRecordBytes, "Image record",
+                                   [&](std::uint8_t* out) { core.GetISOImageData(h, out); });
+    if (record.empty()) return;
+    if (EncodeInto(record, State().results.stringImage)) {
       Logger::Info("$SARN_API$ Get Fingerprint Image Successfully...");
     }
   });
