@@ -89,7 +89,7 @@ inline constexpr int kGrowthAnchors = 6;
 // ... weighted 1 / (d^2 + this^2) by their distance d (pixels), so that local distortion is followed.
 inline constexpr int kGrowthAnchorSoftPx = 40;
 // Its own direction turns as the placement does within this many degrees (detected directions vary much) ...
-inline constexpr int kGrowthDirectionToleranceDeg = 25;
+inline constexpr int kGrowthDirectionToleranceDeg = 22;
 // ... and it lies within this distance of where it is carried (pixels) ...
 inline constexpr int kGrowthMinTolerancePx = 4;
 // ... widened by this share (percent) of its distance to the nearest accepted correspondence, ...
@@ -103,7 +103,10 @@ inline constexpr int kGrowthMinCorrespondences = 6;
 // A grown set scores its near pairs (within the pair distance in both lists), each weighing the mean of its two
 // correspondences' weights, times the square of the share of the minutiae inside the set's outline that it pairs
 // (chance sets leave many out), times this share (percent), on the pair-link score's scale.
-inline constexpr int kGrowthScorePercent = 110;
+inline constexpr int kGrowthScorePercent = 120;
+// A grown set's score above this grows at half the rate, so that the score of a print against itself does not
+// dwarf what a distorted impression of it gets.
+inline constexpr int kGrowthScoreKnee = 100;
 // A correspondence's weight in its pairs: this share (percent) for being in the set, the rest by how well it
 // sits, 1 - (distance from where it is carried / what is allowed)^2, ...
 inline constexpr int kGrowthFitFloorPercent = 50;

@@ -248,7 +248,9 @@ double PairedShare(GrowthScratch& s, const Sides& sides) {
 int SetScore(GrowthScratch& s, const Sides& sides) {
   if (static_cast<int>(s.accepted.size()) < kGrowthMinCorrespondences) return 0;
   const double share = PairedShare(s, sides);
-  return static_cast<int>(PairWeight(s, sides) * share * share * kGrowthScorePercent / 100.0);
+  const double score = PairWeight(s, sides) * share * share * kGrowthScorePercent / 100.0;
+  // Beyond the knee the score grows at half the rate: sets that large are certain either way.
+  return static_cast<int>(score <= kGrowthScoreKnee ? score : kGrowthScoreKnee + (score - kGrowthScoreKnee) / 2);
 }
 
 }  // namespace
