@@ -52,4 +52,68 @@ inline constexpr size_t kMaxPairLinks = size_t{1} << 20;
 // Upper bound of list length the matcher takes.
 inline constexpr int kMaxListPoints = 200;
 
+// ---- Local structures: each minutia's neighbourhood as a bit code, to seed and grow correspondences ----
+
+// Neighbours within this half-width of a square around the minutia, turned to the minutia's own direction,
+// make up its local code (pixels).
+inline constexpr int kCodeRadiusPx = 72;
+// The square is cut into this many cells a side (one 64-bit word per direction band) ...
+inline constexpr int kCodeGridSide = 8;
+// ... and a neighbour sets every cell whose centre lies within this many tenths of a cell of it, so that a
+// neighbour moved by skin distortion or a turned minutia direction still meets its cells.
+inline constexpr int kCodeSpreadTenths = 10;
+// Neighbour directions relative to the minutia's fall into this many bands, ...
+inline constexpr int kCodeDirectionBands = 4;
+// ... a neighbour also setting the next band when its direction lies this close to the border (degrees).
+inline constexpr int kCodeDirectionSpreadDeg = 25;
+// A code with fewer bits set than this (too few neighbours) seeds nothing.
+inline constexpr int kMinCodeBits = 8;
+
+// Each probe minutia keeps this many best gallery candidates by local similarity, ...
+inline constexpr int kCandidatesPerProbe = 3;
+// ... those at least this similar (per mille, 2 |a & b| / (|a| + |b|) of the two codes).
+inline constexpr int kMinCandidateSimilarity = 250;
+// Growth starts in turn from each of this many best candidates not taken by an earlier grown set.
+inline constexpr int kGrowthSeeds = 6;
+
+// A candidate may join a grown set when an accepted correspondence lies this close to it in the probe (pixels).
+inline constexpr int kGrowthReachPx = 80;
+// The set's placement is a similarity (turn, scale within this share either way, percent, and shift) ...
+inline constexpr int kGrowthMaxScalePercent = 125;
+// ... drawn towards an affine map as the set spreads: the ridge weighs as one correspondence this far from the
+// set's centre (pixels), so that skin stretched more one way than the other is followed.
+inline constexpr int kGrowthRidgePx = 40;
+// A candidate is carried into the gallery by the placement from each of this many nearest accepted
+// correspondences, ...
+inline constexpr int kGrowthAnchors = 6;
+// ... weighted 1 / (d^2 + this^2) by their distance d (pixels), so that local distortion is followed.
+inline constexpr int kGrowthAnchorSoftPx = 40;
+// Its own direction turns as the placement does within this many degrees (detected directions vary much) ...
+inline constexpr int kGrowthDirectionToleranceDeg = 22;
+// ... and it lies within this distance of where it is carried (pixels) ...
+inline constexpr int kGrowthMinTolerancePx = 4;
+// ... widened by this share (percent) of its distance to the nearest accepted correspondence, ...
+inline constexpr int kGrowthTolerancePercent = 10;
+// ... and, while the set is small and its turn rests on few directions, by this share divided by the square of
+// the set's size (percent).
+inline constexpr int kGrowthSeedTolerancePercent = 30;
+
+// A grown set of fewer correspondences than this scores nothing.
+inline constexpr int kGrowthMinCorrespondences = 6;
+// A grown set scores its near pairs (within the pair distance in both lists), each weighing the mean of its two
+// correspondences' weights, times the square of the share of the minutiae inside the set's outline that it pairs
+// (chance sets leave many out), times this share (percent), on the pair-link score's scale.
+inline constexpr int kGrowthScorePercent = 120;
+// A grown set's score above this grows at half the rate, so that the score of a print against itself does not
+// dwarf what a distorted impression of it gets.
+inline constexpr int kGrowthScoreKnee = 100;
+// A correspondence's weight in its pairs: this share (percent) for being in the set, the rest by how well it
+// sits, 1 - (distance from where it is carried / what is allowed)^2, ...
+inline constexpr int kGrowthFitFloorPercent = 50;
+// ... times this share (percent) for being in the set, the rest by how alike the two neighbourhoods are.
+inline constexpr int kGrowthLikenessFloorPercent = 50;
+// Pair-link clusters are looked for only when the grown correspondences score at least this much: where
+// neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison).
+inline constexpr int kPairLinkGateScore = 6;
+
 }  // namespace sarn::nbis::bozorth

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bozorth/cluster.h"
+#include "bozorth/local_growth.h"
 #include "bozorth/pair_links.h"
 #include "bozorth/pair_table.h"
 #include "bozorth/prepared_probe.h"
@@ -16,9 +17,13 @@ struct MatchScratch {
   std::vector<PairEntry> galleryPairs;
   std::vector<PairLink> links;
   ClusterScratch cluster;
+  std::vector<LocalCode> galleryCodes;
+  GrowthScratch growth;
+  std::vector<PointPairing> linkedPairings;
 };
 
-// The score of probe against gallery (read as the probe was): 0 when either has fewer than minComputable points.
+// The score of probe against gallery (read as the probe was): the stronger of the correspondences grown from
+// alike neighbourhoods and, where those found some agreement, the pair-link clusters: 0 when either has fewer than minComputable points.
 // The gallery holds at most 200 points.
 // When `pairings` is given it receives the correspondences the score counted.
 int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch,

@@ -8,6 +8,7 @@ PreparedProbe::PreparedProbe(const XytColumns& columns, Reading reading)
     : pointCount_(static_cast<int>(columns.x.size())), reading_(reading) {
   points_ = ReadPoints(columns, reading);
   BuildPairTable(points_, /*directed=*/true, entries_);
+  BuildLocalCodes(points_.size(), entries_, /*directed=*/true, codes_);
   auto cellOf = [](const PairEntry& e) { return BinOf(e.beta1) * kLengthBands + BandOf(e.length); };
   // Counting sort by cell (stable), then each cell by length.
   constexpr int kCells = kAngleBins * kLengthBands;

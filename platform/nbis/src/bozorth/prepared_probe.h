@@ -1,5 +1,6 @@
 // A probe list prepared once for many comparisons: its directed pair table, indexed by the first minutia's angle
-// to the joining line and, within that, by length bands, so that a query reads one contiguous run per angle bin. Immutable after construction, so threads may share it.
+// to the joining line and, within that, by length bands, so that a query reads one contiguous run per angle bin. Also each point's local code.
+// Immutable after construction, so threads may share it.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "bozorth/local_code.h"
 #include "bozorth/pair_table.h"
 
 namespace sarn::nbis::bozorth {
@@ -24,6 +26,8 @@ class PreparedProbe {
   // Number of pairs in the probe's table (each unordered pair once).
   int PairCount() const { return static_cast<int>(entries_.size() / 2); }
   Reading ReadingUsed() const { return reading_; }
+  // Each point's local code, in the points' order.
+  std::span<const LocalCode> Codes() const { return codes_; }
 
   static constexpr int kLengthBandWidth = 64;  // sixteenths of a pixel
   static constexpr int kLengthBands = 2000 / kLengthBandWidth + 2;
@@ -40,6 +44,7 @@ class PreparedProbe {
  private:
   int pointCount_ = 0;
   std::vector<MatcherPoint> points_;
+  std::vector<LocalCode> codes_;
   Reading reading_ = Reading::YDown;
   std::vector<PairEntry> entries_;
   std::array<int, kAngleBins * kLengthBands + 1> cellStart_{};

@@ -1,0 +1,124 @@
+#include "bozorth/local_code.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+#include "bozorth/angles.h"
+
+namespace sarn::nbis::bozorth {
+namespace {
+
+constexpr double kCellPx = 2.0 * kCodeRadiusPx / kCodeGridSide;
+constexpr double kSpreadCells = kCodeSpreadTenths / 10.0;
+constexpr int kBandDeg = 360 / kCodeDirectionBands;
+// Neighbours this far along either axis of the minutia's frame still reach a cell.
+constexpr double kReachPx = kCodeRadiusPx + kSpreadCells * kCellPx;
+
+// The cells a neighbour sets, by its place in the square quantised to quarters of a cell; and the cosines and
+// sines of whole degrees.
+class CellTable {
+ public:
+  static constexpr int kSteps = 4;  // per cell
+  static constexpr int kSide = static_cast<int>((kCodeGridSide + 2 * kSpreadCells) * kSteps) + 2;
+
+  // The cells within the spread of a neighbour at (u, v), in cells from the square's corner, each within
+  // -spread .. side + spread.
+  uint64_t Cells(double u, double v) const {
+    const int i = static_cast<int>((u + kSpreadCells) * kSteps + 0.5), j = static_cast<int>((v + kSpreadCells) * kSteps + 0.5);
+    return cells_[j * kSide + i];
+  }
+
+  double Cos(int degrees) const { return cos_[degrees]; }
+  double Sin(int degrees) const { return sin_[degrees]; }
+
+  static const CellTable& Get() {
+    static const CellTable table;
+    return table;
+  }
+
+ private:
+  CellTable() {
+    for (int d = 0; d < 360; ++d) {
+      cos_[d] = std::cos(d * 3.14159265358979323846 / 180.0);
+      sin_[d] = std::sin(d * 3.14159265358979323846 / 180.0);
+    }
+    for (int j = 0; j < kSide; ++j)
+      for (int i = 0; i < kSide; ++i) cells_[j * kSide + i] = CellsNear(double(i) / kSteps - kSpreadCells, double(j) / kSteps - kSpreadCells);
+  }
+
+  static uint64_t CellsNear(double u, double v) {
+    uint64_t cells = 0;
+    for (int cy = 0; cy < kCodeGridSide; ++cy)
+      for (int cx = 0; cx < kCodeGridSide; ++cx) {
+        const double du = cx + 0.5 - u, dv = cy + 0.5 - v;
+        if (du * du + dv * dv <= kSpreadCells * kSpreadCells) cells |= uint64_t{1} << (cy * kCodeGridSide + cx);
+      }
+    return cells;
+  }
+
+  std::array<uint64_t, kSide * kSide> cells_{};
+  std::array<double, 360> cos_{}, sin_{};
+};
+
+// The direction bands a relative direction (0..359) sets: its own and, near a border, the next one.
+uint32_t BandsOf(int relative) {
+  const int band = relative / kBandDeg, within = relative % kBandDeg;
+  uint32_t bands = 1u << band;
+  if (within < kCodeDirectionSpreadDeg) bands |= 1u << ((band + kCodeDirectionBands - 1) % kCodeDirectionBands);
+  if (within >= kBandDeg - kCodeDirectionSpreadDeg) bands |= 1u << ((band + 1) % kCodeDirectionBands);
+  return bands;
+}
+
+// Sets the cells and bands of a neighbour at `length` (sixteenths of a pixel) and `bearing` (degrees from the
+// minutia's direction) whose direction differs from the minutia's by `relative` degrees.
+void AddNeighbour(LocalCode& code, const CellTable& table, int length, int bearing, int relative) {
+  constexpr double kCellsPerLength = 1.0 / (kDistanceScale * kCellPx);
+  const double cells = length * kCellsPerLength;
+  const double along = cells * table.Cos(bearing), across = cells * table.Sin(bearing);
+  constexpr double kReachCells = kReachPx / kCellPx, kHalf = kCodeGridSide / 2.0;
+  if (along > kReachCells || along < -kReachCells || across > kReachCells || across < -kReachCells) return;
+  const uint64_t set = table.Cells(along + kHalf, across + kHalf);
+  const uint32_t bands = BandsOf(relative);
+  for (int b = 0; b < kCodeDirectionBands; ++b)
+    if (bands & (1u << b)) code.bands[b] |= set;
+}
+
+}  // namespace
+
+void BuildLocalCodes(size_t pointCount, std::span<const PairEntry> pairs, bool directed, std::vector<LocalCode>& out) {
+  static_assert(kCodeRadiusPx * 1.4143 < kMaxPairDistancePx, "the pair table holds every neighbour inside a code's square");
+  const CellTable& table = CellTable::Get();
+  out.assign(pointCount, LocalCode{});
+  for (const PairEntry& e : pairs) {
+    // Seen from the first minutia the second lies at -beta1; seen from the second, the first lies at 180 - beta2.
+    AddNeighbour(out[e.first], table, e.length, WrapDegrees360(-int64_t{e.beta1}), WrapDegrees360(e.beta2 - e.beta1));
+    if (!directed)
+      AddNeighbour(out[e.second], table, e.length, WrapDegrees360(180 - int64_t{e.beta2}),
+                   WrapDegrees360(e.beta1 - e.beta2));
+  }
+  for (LocalCode& code : out)
+    for (uint64_t word : code.bands) code.bits += std::popcount(word);
+}
+
+int SharedBits(const LocalCode& a, const LocalCode& b) {
+  // Bits counted per byte in each word, the bytes of all words summed (at most 8 * 4), then the bytes added: no
+  // call out where the processor has no population count instruction.
+  static_assert(kCodeDirectionBands <= 31, "byte sums stay below 256");
+  uint64_t bytes = 0;
+  for (int band = 0; band < kCodeDirectionBands; ++band) {
+    uint64_t x = a.bands[band] & b.bands[band];
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    bytes += (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  }
+  return static_cast<int>((bytes * 0x0101010101010101ULL) >> 56);
+}
+
+int CodeSimilarity(const LocalCode& a, const LocalCode& b) {
+  if (a.bits < kMinCodeBits || b.bits < kMinCodeBits) return 0;
+  return 2000 * SharedBits(a, b) / (a.bits + b.bits);
+}
+
+}  // namespace sarn::nbis::bozorth

@@ -1,0 +1,32 @@
+// Each minutia's neighbourhood as a bit code that does not change when the print turns or shifts: the
+// neighbours' places in the minutia's own frame and their directions relative to its direction.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "bozorth/bozorth_params.h"
+#include "bozorth/pair_table.h"
+
+namespace sarn::nbis::bozorth {
+
+static_assert(kCodeGridSide * kCodeGridSide == 64, "one 64-bit word holds one direction band of cells");
+
+struct LocalCode {
+  std::array<uint64_t, kCodeDirectionBands> bands{};  // bit cy * side + cx of band b: a neighbour there
+  int bits = 0;                                        // bits set
+};
+
+// The code of every one of `pointCount` points, in their order, from their pair table (directed: each pair in
+// both orders, each entry giving its first minutia a neighbour; otherwise each pair once, giving both).
+void BuildLocalCodes(size_t pointCount, std::span<const PairEntry> pairs, bool directed, std::vector<LocalCode>& out);
+
+// The bits two codes share.
+int SharedBits(const LocalCode& a, const LocalCode& b);
+
+// How alike two codes are, per mille of their bits that both share (0 when either has too few bits).
+int CodeSimilarity(const LocalCode& a, const LocalCode& b);
+
+}  // namespace sarn::nbis::bozorth

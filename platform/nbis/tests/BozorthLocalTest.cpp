@@ -1,0 +1,123 @@
+// The matcher's local neighbourhood codes and the correspondences grown from them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "XytFixtures.h"
+#include "bozorth/local_code.h"
+#include "bozorth/pair_table.h"
+#include "bozorth/prepared_probe.h"
+#include "nbis/bozorth_pairings.h"
+#include "nbis/nbis.h"
+
+namespace sarn::nbis::testing {
+namespace {
+
+using bozorth::LocalCode;
+
+struct Columns {
+  std::vector<int> x, y, theta;
+  explicit Columns(const std::vector<XytPoint>& points) {
+    for (const XytPoint& p : points) x.push_back(p.x), y.push_back(p.y), theta.push_back(p.theta);
+  }
+  bozorth::XytColumns View() const { return bozorth::XytColumns{x, y, theta}; }
+};
+
+// The codes a gallery list gets in a comparison (from its table holding each pair once).
+std::vector<LocalCode> GalleryCodes(const std::vector<XytPoint>& points) {
+  const Columns columns(points);
+  const std::vector<bozorth::MatcherPoint> read = bozorth::ReadPoints(columns.View(), bozorth::Reading::YDown);
+  std::vector<bozorth::PairEntry> pairs;
+  bozorth::BuildPairTable(read, /*directed=*/false, pairs);
+  std::vector<LocalCode> codes;
+  bozorth::BuildLocalCodes(read.size(), pairs, /*directed=*/false, codes);
+  return codes;
+}
+
+int Median(std::vector<int> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Motion {
+  double degrees;
+  int shiftX;
+  int shiftY;
+};
+
+class LocalCodeMotion : public ::testing::TestWithParam<Motion> {};
+
+TEST_P(LocalCodeMotion, EachMinutiaKeepsItsCodeWhenThePrintTurnsAndShifts) {
+  const Motion motion = GetParam();
+  const std::vector<XytPoint> points = RandomPoints(5, 50);
+  const std::vector<LocalCode> before = GalleryCodes(points);
+  const std::vector<LocalCode> after = GalleryCodes(Moved(points, motion.degrees, motion.shiftX, motion.shiftY, true));
+  const std::vector<LocalCode> other = GalleryCodes(RandomPoints(6, 50));
+  std::vector<int> same, different;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (before[i].bits < bozorth::kMinCodeBits) continue;  // too few neighbours to compare
+    same.push_back(bozorth::CodeSimilarity(before[i], after[i]));
+    different.push_back(bozorth::CodeSimilarity(before[i], other[i]));
+  }
+  ASSERT_GE(same.size(), points.size() * 8 / 10);
+  EXPECT_GE(Median(same), 800);
+  EXPECT_GE(*std::min_element(same.begin(), same.end()), 500);
+  EXPECT_LE(Median(different), 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motions, LocalCodeMotion,
+                         ::testing::Values(Motion{0, 0, 0}, Motion{0, 37, -21}, Motion{30, 0, 0}, Motion{-45, 12, 8},
+                                           Motion{90, -30, 20}, Motion{180, 0, 0}));
+
+TEST(LocalCode, TheProbeTableAndTheGalleryTableGiveTheSameCodes) {
+  // The probe's table holds each pair in both orders, the gallery's once: the second minutia's view of the first
+  // is worked out from the first's entry.
+  const std::vector<XytPoint> points = RandomPoints(7, 60);
+  const Columns columns(points);
+  const bozorth::PreparedProbe probe(columns.View(), bozorth::Reading::YDown);
+  const std::vector<LocalCode> gallery = GalleryCodes(points);
+  ASSERT_EQ(probe.Codes().size(), gallery.size());
+  for (size_t i = 0; i < gallery.size(); ++i) {
+    EXPECT_GE(gallery[i].bits, bozorth::kMinCodeBits) << "minutia " << i;
+    EXPECT_GE(bozorth::CodeSimilarity(probe.Codes()[i], gallery[i]), 950) << "minutia " << i;
+  }
+}
+
+TEST(LocalCode, AMinutiaWithoutNeighboursHasNoCode) {
+  const std::vector<LocalCode> codes = GalleryCodes({XytPoint{10, 10, 0}, XytPoint{300, 400, 90}});
+  ASSERT_EQ(codes.size(), 2u);
+  for (const LocalCode& code : codes) {
+    EXPECT_EQ(code.bits, 0);
+    EXPECT_EQ(bozorth::CodeSimilarity(code, code), 0);
+  }
+}
+
+// The points stretched about the centre by the given shares along x and y, then turned and shifted: skin pressed
+// harder one way than the other.
+std::vector<XytPoint> Stretched(const std::vector<XytPoint>& points, double alongX, double alongY) {
+  std::vector<XytPoint> out;
+  for (const XytPoint& p : points)
+    out.push_back(XytPoint{static_cast<int>(std::lround(160 + (p.x - 160) * alongX)),
+                           static_cast<int>(std::lround(240 + (p.y - 240) * alongY)), p.theta});
+  return Moved(out, 15, 10, -12, /*yDown=*/true);
+}
+
+TEST(LocalGrowth, FollowsSkinStretchedMoreOneWayThanTheOther) {
+  ScopedSetting reading(m1_xyt, 1);
+  const std::vector<XytPoint> points = RandomPoints(9, 45);
+  xyt_struct probe = ToXyt(points);
+  xyt_struct stretched = ToXyt(Stretched(points, 1.16, 0.95));
+  std::vector<nbis::MinutiaPairing> pairings;
+  const int score = nbis::CompareWithPairings(probe, stretched, pairings);
+  EXPECT_GE(score, 35);
+  EXPECT_EQ(score, FreshScore(probe, stretched));
+  ASSERT_GE(pairings.size(), points.size() * 6 / 10);
+  const auto right = std::count_if(pairings.begin(), pairings.end(),
+                                   [](const nbis::MinutiaPairing& p) { return p.probe == p.gallery; });
+  EXPECT_GE(right * 10, static_cast<long>(pairings.size()) * 9);
+}
+
+}  // namespace
+}  // namespace sarn::nbis::testing
