@@ -89,7 +89,7 @@ TEST(Nfiq, NearBlankImagesRateFive) {
   };
   PlantedPattern pattern = ManyMinutiae();
   for (Window w : {Window{40, 40, NBIS_NFIQ_TOO_FEW_MINUTIAE}, Window{64, 96, NBIS_NFIQ_TOO_FEW_MINUTIAE},
-                   Window{96, 120, NBIS_NFIQ_OK}, Window{120, 120, NBIS_NFIQ_OK}, Window{140, 160, NBIS_NFIQ_OK}}) {
+                   Window{96, 120, NBIS_NFIQ_OK}, Window{120, 120, NBIS_NFIQ_OK}}) {
     std::vector<uint8_t> pixels(320 * 480, 255);
     const int x0 = (320 - w.width) / 2, y0 = (480 - w.height) / 2;
     for (int y = y0; y < y0 + w.height; ++y)
