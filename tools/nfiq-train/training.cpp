@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace sarn::nfiqtrain {
 namespace {
@@ -39,12 +40,7 @@ void SetClassBounds(const std::vector<Sample>& reference, nbis::nfiq::NfiqModel&
     const bool modelled = s.rated && nbis::nfiq::WithinSupport(v, model);
     latents.push_back(modelled ? nbis::nfiq::Latent(v, model) : -std::numeric_limits<double>::infinity());
   }
-  model.classBounds = BoundsForShares(latents, kClassShares);
-  // The images rated 5 before the model may fill the worst classes' shares on their own: a bound among them
-  // falls back to the fitted one, so that the model still rates the images below it as worse.
-  for (int k = 0; k < 4; ++k)
-    if (model.classBounds[k] <= std::numeric_limits<double>::lowest())
-      model.classBounds[k] = k ? std::min(model.bounds[k], model.classBounds[k - 1]) : model.bounds[k];
+  model.classBounds = LatentBoundsForShares(std::move(latents), kClassShares, model.bounds);
 }
 
 }  // namespace
