@@ -50,7 +50,11 @@ ImpressionGeometry::ImpressionGeometry(const ImpressionParameters& parameters, i
     return;
   }
   realistic_ = true;
-  contactHalfHeight_ *= parameters.contactAspect;
+  // Heavy pressure spreads the contact, light pressure narrows it; never beyond a full contact.
+  const double pressed =
+      std::min(1.0 + tuning::kPressureContactShare * parameters.pressure, 1.0 / std::max(parameters.contact, 0.01));
+  contactHalfWidth_ *= pressed;
+  contactHalfHeight_ *= parameters.contactAspect * pressed;
   const double direction = parameters.plasticDirection * pi / 180.0;
   plasticX_ = parameters.plastic * std::cos(direction);
   plasticY_ = parameters.plastic * std::sin(direction);

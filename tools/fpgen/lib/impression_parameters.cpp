@@ -36,13 +36,19 @@ std::string Number(double value) {
   return text;
 }
 
+// From -below to above, mostly near 0: a finger is usually placed about centrally, sometimes far off.
+double MostlySmall(Random& random, double below, double above) {
+  const double s = random.Uniform(-1.0, 1.0);
+  return (s < 0.0 ? below : above) * s * std::pow(std::abs(s), tuning::kRealisticShiftSkew - 1.0);
+}
+
 // The realistic family: every impression drawn alike, in a fixed order.
 ImpressionParameters DrawRealistic(const ImpressionRequest& request, Random& random) {
   namespace t = tuning;
   ImpressionParameters p;
   p.realistic = true;
-  p.dx = random.Uniform(-t::kRealisticShiftShare, t::kRealisticShiftShare) * request.width;
-  p.dy = random.Uniform(-t::kRealisticShiftShare, t::kRealisticShiftShare) * request.height;
+  p.dx = MostlySmall(random, t::kRealisticShiftShare, t::kRealisticShiftShare) * request.width;
+  p.dy = MostlySmall(random, t::kRealisticShiftUpShare, t::kRealisticShiftDownShare) * request.height;
   p.rotation = random.Uniform(-t::kRealisticRotationDegrees, t::kRealisticRotationDegrees);
   p.distortion = random.Uniform(0.2, 1.0);
   p.plastic = random.Uniform(t::kRealisticPlasticLowPixels, t::kRealisticPlasticHighPixels);
@@ -57,7 +63,7 @@ ImpressionParameters DrawRealistic(const ImpressionRequest& request, Random& ran
   const double strength = random.Uniform(0.2, 1.0);
   p.dryness = skin < t::kRealisticDryShare ? strength : 0.0;
   p.wetness = skin > 1.0 - t::kRealisticWetShare ? strength : 0.0;
-  p.pressure = p.wetness - p.dryness;
+  p.pressure = random.Uniform(-t::kRealisticPressureRange, t::kRealisticPressureRange);
   p.creases = random.Chance(t::kRealisticCreaseChance) ? static_cast<double>(random.UniformInt(1, 5)) : 0.0;
   p.unevenness = random.Uniform(0.0, 1.0);
   p.shading = random.Uniform(0.0, 0.8);

@@ -25,6 +25,11 @@ constexpr double kWetSmudgeCellPixels = 16.0;
 constexpr double kWetValleyDarkening = 30.0;  // grey levels at wetness 1
 constexpr double kPressureCellPixels = 70.0;
 constexpr double kPressureSwing = 0.45;     // field units at unevenness 1
+constexpr double kHeavyThickening = 0.2;    // field units at pressure 1
+constexpr double kLightThinning = 0.1;      // field units at pressure -1, everywhere
+constexpr double kLightBreaking = 0.2;      // field units at pressure -1, where the skin touches least
+constexpr double kLightPaling = 35.0;       // grey levels at pressure -1
+constexpr double kHeavyDarkening = 15.0;    // grey levels at pressure 1
 constexpr double kTextureCellPixels = 4.0;
 constexpr double kTextureGreys = 18.0;      // at texture 1
 constexpr double kCreaseEdgePixels = 1.2;
@@ -80,7 +85,9 @@ void RenderRealistic(ImpressionData& impression, Random& random) {
   const double shadeAngle = random.Uniform(0.0, 2.0 * pi);
   const double shadeX = std::cos(shadeAngle) / image.width, shadeY = std::sin(shadeAngle) / image.height;
   const std::vector<Crease> creases = FingerCreases(impression.finger, static_cast<int>(par.creases));
-  const double ridgeGrey = tuning::kRidgeGrey + kDryPaling * par.dryness - 15.0 * par.wetness;
+  const double light = std::max(-par.pressure, 0.0), heavy = std::max(par.pressure, 0.0);
+  const double ridgeGrey = tuning::kRidgeGrey + kDryPaling * par.dryness - 15.0 * par.wetness +
+                           kLightPaling * light - kHeavyDarkening * heavy;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const double shade = par.shading * 30.0 * ((x - image.width / 2.0) * shadeX + (y - image.height / 2.0) * shadeY);
@@ -92,8 +99,11 @@ void RenderRealistic(ImpressionData& impression, Random& random) {
       }
       const auto p = g.ToMaster(x, y);
       const double press = par.unevenness * kPressureSwing * (2.0 * pressure.At(x, y) - 1.0);
-      const double threshold = par.dryness * (kDryThinning + kDryBreaking * dryness.At(x, y)) -
-                               par.wetness * kWetThickening - press;
+      // Light pressure thins ridges as dry skin does, heavy pressure widens them as wet skin does; the stronger
+      // of each pair acts, so neither pair goes beyond its own bound.
+      const double thinning = std::max(par.dryness * (kDryThinning + kDryBreaking * dryness.At(x, y)),
+                                       light * (kLightThinning + kLightBreaking * dryness.At(x, y)));
+      const double threshold = thinning - std::max(par.wetness * kWetThickening, heavy * kHeavyThickening) - press;
       double ink = SmoothStep(tuning::kRidgeEdgeSoftness, impression.finger.field.Sample(p.x, p.y) - threshold);
       if (par.wetness > 0.0) {
         const double smudge = std::clamp((smudges.At(x, y) - (1.0 - 0.6 * par.wetness)) * 4.0, 0.0, 0.9);

@@ -75,9 +75,13 @@ Truth BuildImpressionTruth(const FingerData& finger, const ImpressionData& impre
   truth.dy = OneDecimal(impression.parameters.dy);
   truth.rotation = OneDecimal(impression.parameters.rotation);
   const FingerModel& model = finger.model;
+  // Visible: clear inside the contact area. A realistic contact can reach past the master's outline and edges, so
+  // there a point must also be one the master's truth lists (the standard truth stays as it always was).
+  const bool realistic = impression.parameters.realistic;
   auto place = [&](double x, double y, patterns::Vector2& q) {
+    const double clearance = model.PeriodPixels(x, y);
     q = geometry.FromMaster(x, y);
-    return geometry.ClearInside(q.x, q.y, model.PeriodPixels(x, y));
+    return (!realistic || ClearInsideOutline(model, x, y, clearance)) && geometry.ClearInside(q.x, q.y, clearance);
   };
   patterns::Vector2 q;
   for (const auto& core : model.cores) {

@@ -60,7 +60,12 @@ inline constexpr double kPartialContactChance = 0.3;
 inline constexpr double kDistortionMaxPixels = 4.0;  // displacement at the contact rim for distortion 1
 
 // The realistic impression family. Each impression is drawn alike; two of one finger then differ by twice these.
-inline constexpr double kRealisticShiftShare = 0.22;        // of the image side
+// Placement: mostly near the centre (a uniform draw to this power), now and then far off, so that two impressions
+// share a third to all of their skin and most share well over two thirds.
+inline constexpr double kRealisticShiftSkew = 1.5;
+inline constexpr double kRealisticShiftShare = 0.15;      // sideways either way, of the image width
+inline constexpr double kRealisticShiftDownShare = 0.24;  // finger lower in the image, of the image height
+inline constexpr double kRealisticShiftUpShare = 0.05;    // higher: the master's lower edge comes into view
 inline constexpr double kRealisticRotationDegrees = 20.0;
 inline constexpr double kRealisticPlasticLowPixels = 6.0;   // outer skin displacement at the contact edge
 inline constexpr double kRealisticPlasticHighPixels = 15.0;
@@ -68,13 +73,15 @@ inline constexpr double kRealisticPlasticTurnDegrees = 2.0;  // turn of the oute
 inline constexpr double kPlasticInnerShare = 0.3;   // undistorted region, share of the contact radius
 inline constexpr double kPlasticBandShare = 0.5;    // transition band beyond it
 inline constexpr int kPlasticInverseIterations = 40;
-inline constexpr double kRealisticContactLow = 0.7;
+inline constexpr double kRealisticContactLow = 0.8;
 inline constexpr double kRealisticContactAspectSwing = 0.15;
 inline constexpr double kRealisticContactOffsetShare = 0.08;
 inline constexpr double kContactOutlineSwing = 0.06;  // irregularity of the contact outline
 inline constexpr double kRealisticDryShare = 0.35;
 inline constexpr double kRealisticWetShare = 0.25;
 inline constexpr double kRealisticCreaseChance = 0.4;
+inline constexpr double kRealisticPressureRange = 0.6;  // drawn from -this (light) to this (heavy)
+inline constexpr double kPressureContactShare = 0.12;   // contact size grows by this share at pressure 1
 inline constexpr double kRealisticNoiseLow = 3.0;
 inline constexpr double kRealisticNoiseHigh = 14.0;
 

@@ -39,7 +39,7 @@ struct Variation {
   std::optional<double> dy;          // pixels, -1000..1000
   std::optional<double> rotation;    // degrees counter-clockwise, -180..180
   std::optional<double> distortion;  // elastic distortion strength, 0 (none) .. 2; 1 is the usual most
-  std::optional<double> pressure;    // -1 (dry, broken ridges) .. 1 (wet, merged ridges)
+  std::optional<double> pressure;    // -1 (light: broken, thin ridges) .. 1 (heavy: merged ridges); realistic too
   std::optional<double> contact;     // size of the elliptic contact area, 0.2 .. 1 (full contact)
   std::optional<double> shading;     // background shading strength, 0 .. 1
   std::optional<double> blur;        // blur standard deviation in pixels, 0 .. 5

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -52,24 +53,28 @@ double RigidResidual(const Truth& a, const Truth& b, int& common) {
 
 TEST(Realistic, DrawsStayInTheirRangesAndEveryImpressionVaries) {
   const Finger finger = Finger::Make(21, std::nullopt, FingerStyle::Realistic);
-  bool someDry = false, someWet = false, someCreased = false, firstVaried = false;
+  bool someDry = false, someWet = false, someCreased = false, someLight = false, someHeavy = false;
+  bool firstVaried = false;
   for (int k = 0; k < 24; ++k) {
     const auto rendered = finger.Render(Realistic(k));
     ASSERT_TRUE(rendered.ok());
     const ImpressionParameters& p = rendered.value().parameters();
     EXPECT_TRUE(p.realistic);
     EXPECT_LE(std::abs(p.rotation), 20.0);
-    EXPECT_LE(std::abs(p.dx), 0.22 * 320);
-    EXPECT_LE(std::abs(p.dy), 0.22 * 480);
+    EXPECT_LE(std::abs(p.dx), 0.15 * 320);
+    EXPECT_GE(p.dy, -0.05 * 480);
+    EXPECT_LE(p.dy, 0.24 * 480);
+    EXPECT_LE(std::abs(p.pressure), 0.6);
     EXPECT_GE(p.plastic, 6.0);
     EXPECT_LE(p.plastic, 15.0);
     EXPECT_GE(p.noise, 3.0);
     EXPECT_LE(p.noise, 14.0);
     EXPECT_FALSE(p.dryness > 0 && p.wetness > 0);
     someDry |= p.dryness > 0, someWet |= p.wetness > 0, someCreased |= p.creases > 0;
+    someLight |= p.pressure < -0.3, someHeavy |= p.pressure > 0.3;
     firstVaried |= k == 0 && (p.rotation != 0.0 || p.dx != 0.0);
   }
-  EXPECT_TRUE(someDry && someWet && someCreased && firstVaried);
+  EXPECT_TRUE(someDry && someWet && someCreased && someLight && someHeavy && firstVaried);
 }
 
 TEST(Realistic, AGivenEffectReplacesTheDrawnOneAndChangesNoOther) {
@@ -86,6 +91,7 @@ TEST(Realistic, AGivenEffectReplacesTheDrawnOneAndChangesNoOther) {
                         {"creases", &Variation::creases, 6.0, &ImpressionParameters::creases},
                         {"unevenness", &Variation::unevenness, 1.0, &ImpressionParameters::unevenness},
                         {"texture", &Variation::texture, 0.0, &ImpressionParameters::texture},
+                        {"pressure", &Variation::pressure, -0.9, &ImpressionParameters::pressure},
                         {"rotation", &Variation::rotation, -19.0, &ImpressionParameters::rotation}};
   const auto plain = finger.Render(Realistic(3));
   ASSERT_TRUE(plain.ok());
@@ -102,6 +108,55 @@ TEST(Realistic, AGivenEffectReplacesTheDrawnOneAndChangesNoOther) {
     EXPECT_EQ(q.plasticDirection, p.plasticDirection);
     EXPECT_NE(given.value().image().pixels, plain.value().image().pixels);
   }
+}
+
+// Contact pixels, the share of them dark (ink), and the mean grey where the master has ridge.
+struct Inking {
+  int contact = 0;
+  double darkShare = 0, ridgeGrey = 0;
+};
+
+Inking MeasureInking(const Impression& impression) {
+  const GreyImage& image = impression.image();
+  Inking inking;
+  int dark = 0, ridge = 0;
+  double ridgeSum = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      if (!impression.InContact(x, y)) continue;
+      ++inking.contact;
+      const int grey = image.pixels[image.index(x, y)];
+      dark += grey < 135;
+      if (impression.RidgeAt(x, y)) ++ridge, ridgeSum += grey;
+    }
+  inking.darkShare = double(dark) / std::max(inking.contact, 1);
+  inking.ridgeGrey = ridgeSum / std::max(ridge, 1);
+  return inking;
+}
+
+TEST(Realistic, HeavierPressureInksWiderDarkerRidgesOverALargerContact) {
+  const Finger finger = Finger::Make(25, std::nullopt, FingerStyle::Realistic);
+  std::vector<Inking> inkings;
+  for (double pressure : {-0.9, 0.0, 0.9}) {
+    ImpressionRequest request = Realistic(2);
+    request.variation.pressure = pressure;
+    request.variation.contact = 0.8;
+    request.variation.dryness = 0.0;
+    request.variation.wetness = 0.0;
+    request.variation.unevenness = 0.0;
+    const auto rendered = finger.Render(request);
+    ASSERT_TRUE(rendered.ok());
+    inkings.push_back(MeasureInking(rendered.value()));
+  }
+  for (std::size_t i = 1; i < inkings.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(inkings[i].contact, inkings[i - 1].contact * 1.03);
+    EXPECT_GT(inkings[i].darkShare, inkings[i - 1].darkShare + 0.05);
+    EXPECT_LT(inkings[i].ridgeGrey, inkings[i - 1].ridgeGrey - 10.0);
+  }
+  // Bounded: light pressure still shows ridges, heavy pressure still leaves valleys.
+  EXPECT_GT(inkings.front().darkShare, 0.15);
+  EXPECT_LT(inkings.back().darkShare, 0.85);
 }
 
 TEST(Realistic, PlasticDistortionLeavesTheCentreStillAndMovesTheOuterSkin) {
@@ -137,13 +192,14 @@ TEST(Realistic, PlasticDistortionLeavesTheCentreStillAndMovesTheOuterSkin) {
 }
 
 TEST(Realistic, PairsOfOneFingerShareAThirdToAllOfTheirSkinAndAreNotRigid) {
+  constexpr int kImpressions = 6;
   std::vector<double> overlaps, residuals;
-  for (std::uint64_t seed : {31u, 32u, 33u, 34u}) {
+  for (std::uint64_t seed = 31; seed < 41; ++seed) {
     const Finger finger = Finger::Make(seed, std::nullopt, FingerStyle::Realistic);
     std::vector<Impression> impressions;
-    for (int k = 0; k < 5; ++k) impressions.push_back(std::move(finger.Render(Realistic(k)).value()));
-    for (int i = 0; i < 5; ++i)
-      for (int j = i + 1; j < 5; ++j) {
+    for (int k = 0; k < kImpressions; ++k) impressions.push_back(std::move(finger.Render(Realistic(k)).value()));
+    for (int i = 0; i < kImpressions; ++i)
+      for (int j = i + 1; j < kImpressions; ++j) {
         int common = 0;
         residuals.push_back(RigidResidual(impressions[i].truth(), impressions[j].truth(), common));
         const double larger = double(std::max(impressions[i].truth().minutiae.size(),
@@ -153,15 +209,22 @@ TEST(Realistic, PairsOfOneFingerShareAThirdToAllOfTheirSkinAndAreNotRigid) {
   }
   std::sort(overlaps.begin(), overlaps.end());
   std::sort(residuals.begin(), residuals.end());
-  // Minutiae both show, over the larger list: at least a third, and a quarter of the pairs well short of all.
-  EXPECT_GE(overlaps.front(), 0.35);
-  EXPECT_LT(overlaps[overlaps.size() / 4], 0.8);
+  const auto share = [&](double quantile) { return overlaps[std::size_t(quantile * (overlaps.size() - 1))]; };
+  // Minutiae both show, over the larger list: never less than a third, now and then hardly more, mostly most.
+  EXPECT_GE(overlaps.front(), 1.0 / 3.0);
+  EXPECT_LE(overlaps.front(), 0.42);
+  EXPECT_LT(share(0.05), 0.55);
+  EXPECT_GT(share(0.5), 0.7);
+  EXPECT_GT(share(0.75), 0.85);
   // What no rigid motion explains: about 10 px in a typical pair, 20 px and more in the worst.
   const double median = residuals[residuals.size() / 2];
   EXPECT_GE(median, 7.0);
   EXPECT_LE(median, 16.0);
   EXPECT_GE(residuals.back(), 15.0);
   EXPECT_LE(residuals.back(), 35.0);
+  std::printf("overlap over %zu pairs: lowest %.2f, quartiles %.2f %.2f %.2f; rigid residual median %.1f px, "
+              "worst %.1f px\n",
+              overlaps.size(), overlaps.front(), share(0.25), share(0.5), share(0.75), median, residuals.back());
 }
 
 // Ridges crossed along the middle row of a clean full-contact impression: the finger's own period.
@@ -189,16 +252,22 @@ TEST(Realistic, FingersHaveTheirOwnPeriodFromSevenToTwelvePixels) {
   EXPECT_LT(standard, 10.5);
 }
 
-TEST(Realistic, TruthListsEachVisibleMinutiaOnceInsideTheContactArea) {
+TEST(Realistic, TruthListsEachVisibleMasterMinutiaOnceInsideTheContactArea) {
   const Finger finger = Finger::Make(24, std::nullopt, FingerStyle::Realistic);
-  for (int k = 0; k < 4; ++k) {
-    const auto rendered = finger.Render(Realistic(k, k % 2 ? 640 : 256, k % 2 ? 480 : 300));
+  std::set<int> master;
+  for (const TruthMinutia& m : finger.MasterTruth().minutiae) master.insert(m.id);
+  // Shifted up, the contact area reaches the master's lower edge, where the master lists no minutia.
+  for (int k = 0; k < 6; ++k) {
+    ImpressionRequest request = Realistic(k, k % 2 ? 640 : 256, k % 2 ? 480 : 300);
+    if (k >= 4) request.variation.dy = -0.2 * request.height;
+    const auto rendered = finger.Render(request);
     ASSERT_TRUE(rendered.ok());
     const Impression& impression = rendered.value();
     EXPECT_GT(impression.truth().minutiae.size(), 10u);
     std::set<int> ids;
     for (const TruthMinutia& m : impression.truth().minutiae) {
       EXPECT_TRUE(ids.insert(m.id).second) << m.id;
+      EXPECT_TRUE(master.count(m.id)) << m.id;
       EXPECT_TRUE(impression.InContact(int(std::lround(m.x)), int(std::lround(m.y)))) << m.id;
     }
   }
