@@ -1,17 +1,19 @@
 // nfiq-train: trains the NFIQ model on synthetic fingers and writes it as the C++ source the kit compiles.
 //
-// Each finger gives reference impressions and probes (the genuine set's motion, some probes degraded along the
-// source's noise, blur and contact series); each impression's utility is its mean genuine score against the
-// finger's references, less the mean of the training set's impostor scores, in their deviations. Bounds on the
-// utility give the five classes their set shares; a monotone cumulative logistic model learns the class from the
-// features.
+// Each finger gives reference impressions and probes: today's fingers the genuine set's motion, some probes
+// degraded along the source's noise, blur and contact series; the realistic fingers realistic impressions at the
+// realistic series' sensor sizes. Each impression's utility is its mean genuine score against the finger's
+// references, less the mean of the training set's impostor scores, in their deviations. Bounds on the utility
+// give the five classes NIST's shares on the realistic impressions; a monotone cumulative logistic model learns
+// the class from the features, its class bounds giving its classes the same shares there.
 //
-//   nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--references N] [--probes N]
-//              [--impostor-fingers N] [--genuine-share X] [--degrade noise,blur,contact] [--mild-reach X]
-//              [--tail-share X] [--source fpgen|patterns] [--threads N] [--iterations N] [--samples FILE]
+//   nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--realistic-fingers N]
+//              [--held-out-realistic N] [--references N] [--probes N] [--impostor-fingers N]
+//              [--genuine-share X] [--degrade noise,blur,contact] [--mild-reach X] [--tail-share X]
+//              [--source fpgen|patterns] [--threads N] [--iterations N] [--samples FILE]
 //
-// The kit's model comes from the defaults (2,000 training and 500 held-out fingers of 12 impressions; about
-// 8 minutes on 15 cores):
+// The kit's model comes from the defaults (2,000 training and 500 held-out fingers and 1,000 and 250 realistic
+// ones, 12 impressions each):
 //   build/bin/nfiq-train --out platform/nbis/src/nfiq/nfiq_weights.cpp
 // The same options give the same file on any number of threads. A further impression family (another source,
 // or another degradation series) comes in through --source and --degrade.
@@ -42,10 +44,10 @@ struct Options {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--references N] [--probes N]\n"
-               "                  [--impostor-fingers N] [--genuine-share X] [--degrade noise,blur,contact]\n"
-               "                  [--mild-reach X] [--tail-share X] [--source fpgen|patterns] [--threads N]\n"
-               "                  [--iterations N] [--samples FILE]\n");
+               "usage: nfiq-train [--out FILE] [--seed N] [--fingers N] [--held-out N] [--realistic-fingers N]\n"
+               "                  [--held-out-realistic N] [--references N] [--probes N] [--impostor-fingers N]\n"
+               "                  [--genuine-share X] [--degrade noise,blur,contact] [--mild-reach X] [--tail-share X]\n"
+               "                  [--source fpgen|patterns] [--threads N] [--iterations N] [--samples FILE]\n");
   return 2;
 }
 
@@ -54,7 +56,7 @@ bool ParseDegradations(const std::string& list, std::vector<Family>& families) {
   std::stringstream in(list);
   for (std::string name; std::getline(in, name, ',');) {
     Family f;
-    if (!ParseFamily(name, f) || f == Family::Genuine) return false;
+    if (!ParseFamily(name, f) || f == Family::Genuine || f == Family::Realistic) return false;
     families.push_back(f);
   }
   return true;
@@ -64,7 +66,9 @@ bool Parse(int argc, char** argv, Options& o) {
   SetPlan& set = o.plan.set;
   set.seed = 20261229;
   set.fingers = 2000;
+  set.realisticFingers = 1000;
   o.plan.heldOutFingers = 500;
+  o.plan.heldOutRealisticFingers = 250;
   set.threads = int(std::max(1u, std::thread::hardware_concurrency()));
   o.command = "build/bin/nfiq-train";
   for (int i = 1; i < argc; ++i) {
@@ -87,6 +91,8 @@ bool Parse(int argc, char** argv, Options& o) {
       if (arg == "--seed") set.seed = uint64_t(n);
       else if (arg == "--fingers") set.fingers = int(n);
       else if (arg == "--held-out") o.plan.heldOutFingers = int(n);
+      else if (arg == "--realistic-fingers") set.realisticFingers = int(n);
+      else if (arg == "--held-out-realistic") o.plan.heldOutRealisticFingers = int(n);
       else if (arg == "--references") set.references = int(n);
       else if (arg == "--probes") set.probes = int(n);
       else if (arg == "--impostor-fingers") set.impostorFingers = int(n);
@@ -135,6 +141,22 @@ void PrintUtilityBounds(std::FILE* out, const TrainingRun& run) {
   std::fprintf(out, "\n");
 }
 
+std::vector<Sample> OfFamily(const std::vector<Sample>& samples, bool realistic) {
+  std::vector<Sample> chosen;
+  for (const Sample& s : samples)
+    if ((s.family == Family::Realistic) == realistic) chosen.push_back(s);
+  return chosen;
+}
+
+// The whole set, then its realistic impressions and the others apart.
+void PrintSet(std::FILE* out, const std::string& title, const std::vector<Sample>& samples, const TrainingRun& run) {
+  Print(out, title.c_str(), Evaluate(samples, run.bounds, run.model));
+  const std::vector<Sample> realistic = OfFamily(samples, true), others = OfFamily(samples, false);
+  if (realistic.empty() || others.empty()) return;
+  Print(out, (title + ", realistic impressions").c_str(), Evaluate(realistic, run.bounds, run.model));
+  Print(out, (title + ", other impressions").c_str(), Evaluate(others, run.bounds, run.model));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,8 +173,8 @@ int main(int argc, char** argv) {
   std::printf("trained in %.0f s on %d threads\n", seconds, o.plan.set.threads);
   PrintUtilityBounds(stdout, run);
   if (!o.samples.empty()) WriteSamples(o.samples, run);
-  Print(stdout, "training fingers", Evaluate(run.training, run.bounds, run.model));
-  if (!run.heldOut.empty()) Print(stdout, "held-out fingers", Evaluate(run.heldOut, run.bounds, run.model));
+  PrintSet(stdout, "training fingers", run.training, run);
+  if (!run.heldOut.empty()) PrintSet(stdout, "held-out fingers", run.heldOut, run);
   if (o.out.empty()) return 0;
   std::ofstream file(o.out, std::ios::binary | std::ios::trunc);
   file << ModelSource(run.model, {o.command, "(the same bytes on any number of threads)"});

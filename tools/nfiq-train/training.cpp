@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace sarn::nfiqtrain {
 namespace {
@@ -22,19 +23,24 @@ void SetSupport(const std::vector<Sample>& samples, const UtilityBounds& bounds,
   model.leastMeanLevel = level < 1e300 ? std::max(level - kMeanLevelMargin, 0.0) : 0.0;
 }
 
-// Class bounds on the latent that give the NFIQ classes the utility classes' shares on the training set; the
-// images rated 5 before the model count among the worst.
-void SetClassBounds(const std::vector<Sample>& samples, nbis::nfiq::NfiqModel& model) {
+// The realistic impressions, when the set has any: the classes take NIST's shares on them.
+std::vector<Sample> ShareReference(const std::vector<Sample>& samples) {
+  std::vector<Sample> realistic;
+  for (const Sample& s : samples)
+    if (s.family == Family::Realistic) realistic.push_back(s);
+  return realistic.empty() ? samples : realistic;
+}
+
+// Class bounds on the latent that give the NFIQ classes NIST's shares on the reference impressions; the images
+// rated 5 before the model count among the worst.
+void SetClassBounds(const std::vector<Sample>& reference, nbis::nfiq::NfiqModel& model) {
   std::vector<double> latents;
-  for (const Sample& s : samples) {
+  for (const Sample& s : reference) {
     const nbis::nfiq::FeatureVector v = nbis::nfiq::ToVector(s.features);
     const bool modelled = s.rated && nbis::nfiq::WithinSupport(v, model);
     latents.push_back(modelled ? nbis::nfiq::Latent(v, model) : -std::numeric_limits<double>::infinity());
   }
-  model.classBounds = BoundsForShares(latents, kClassShares);
-  // The images rated 5 before the model may fill the worst class's share on their own; the model still rates
-  // images below its own bound of class 4 as 5.
-  model.classBounds[3] = std::max(model.classBounds[3], model.bounds[3]);
+  model.classBounds = LatentBoundsForShares(std::move(latents), kClassShares, model.bounds);
 }
 
 }  // namespace
@@ -42,18 +48,20 @@ void SetClassBounds(const std::vector<Sample>& samples, nbis::nfiq::NfiqModel& m
 TrainingRun Train(const TrainingPlan& plan, const calibrate::ImageSource& source) {
   TrainingRun run;
   run.training = BuildSet(plan.set, source);
-  if (plan.heldOutFingers > 0) {
+  if (plan.heldOutFingers + plan.heldOutRealisticFingers > 0) {
     SetPlan heldOut = plan.set;
     heldOut.heldOut = true;
     heldOut.fingers = plan.heldOutFingers;
+    heldOut.realisticFingers = plan.heldOutRealisticFingers;
     run.heldOut = BuildSet(heldOut, source);
   }
   // Both sets are normalised alike, by the training set's impostors.
   const ImpostorDistribution impostors = PooledImpostors(run.training);
   SetUtilities(impostors, run.training);
   SetUtilities(impostors, run.heldOut);
+  const std::vector<Sample> reference = ShareReference(run.training);
   std::vector<double> utilities;
-  for (const Sample& s : run.training) utilities.push_back(s.utility);
+  for (const Sample& s : reference) utilities.push_back(s.utility);
   run.bounds = BoundsForShares(utilities, kClassShares);
   // The model sees only what it will be asked to rate; the rest is NFIQ 5 before it.
   std::vector<nbis::nfiq::FeatureVector> features;
@@ -65,7 +73,7 @@ TrainingRun Train(const TrainingPlan& plan, const calibrate::ImageSource& source
     }
   run.model = FitModel(features, labels, plan.fit);
   SetSupport(run.training, run.bounds, run.model);
-  SetClassBounds(run.training, run.model);
+  SetClassBounds(reference, run.model);
   return run;
 }
 

@@ -13,9 +13,12 @@ namespace sarn::nfiqtrain {
 struct TrainingPlan {
   SetPlan set;             // the training fingers
   int heldOutFingers = 0;  // fingers of the held-out set, planned like the training set
+  int heldOutRealisticFingers = 0;
   FitOptions fit;
 };
 
+// Utility bounds give the utility classes NIST's shares on the realistic impressions of the training set (on the
+// whole set when it has none); the NFIQ class bounds give the model's classes the same shares there.
 struct TrainingRun {
   nbis::nfiq::NfiqModel model;
   UtilityBounds bounds{};

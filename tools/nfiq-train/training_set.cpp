@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <span>
 
-#include "detect/detector.h"
 #include "genuine_spec.h"
-#include "lfs_params.h"
 #include "parallel.h"
 #include "pipeline.h"
 #include "seeds.h"
+#include "suite.h"
 
 namespace sarn::nfiqtrain {
 namespace {
@@ -39,9 +40,35 @@ double Along(const std::vector<double>& series, double t) {
   return series.empty() ? 0.0 : series.front() + t * (series.back() - series.front());
 }
 
+bool IsRealistic(const SetPlan& plan, int finger) { return finger >= plan.fingers; }
+
+// The fingers of the set whose impressions are alike: impostors are taken among them.
+struct FingerGroup {
+  int first = 0, count = 0;
+};
+
+FingerGroup GroupOf(const SetPlan& plan, int finger) {
+  return IsRealistic(plan, finger) ? FingerGroup{plan.fingers, plan.realisticFingers} : FingerGroup{0, plan.fingers};
+}
+
+ImpressionSpec RealisticImpression(const SetPlan& plan, int finger, int impression, Sample& sample) {
+  const calibrate::SensorSize size =
+      calibrate::kRealisticSizes[size_t(finger - plan.fingers) % std::size(calibrate::kRealisticSizes)];
+  ImpressionSpec spec;
+  spec.finger = FingerId(plan, finger);
+  spec.impression = impression;
+  spec.realistic = true;
+  spec.width = size.width, spec.height = size.height;
+  sample.finger = finger;
+  sample.impression = impression;
+  sample.family = Family::Realistic;
+  return spec;
+}
+
 // Family and level of an impression, and the ImpressionSpec that renders it.
 ImpressionSpec PlanImpression(const SetPlan& plan, const calibrate::SeriesLevels& series, int finger,
                               int impression, Sample& sample) {
+  if (IsRealistic(plan, finger)) return RealisticImpression(plan, finger, impression, sample);
   const uint64_t setSeed = MixSeed(plan.seed, plan.heldOut ? 2 : 1);
   ImpressionSpec spec = calibrate::GenuineSpec(setSeed, FingerId(plan, finger), impression);
   sample.finger = finger;
@@ -65,15 +92,14 @@ ImpressionSpec PlanImpression(const SetPlan& plan, const calibrate::SeriesLevels
   return spec;
 }
 
-// Features as NFIQ measures them (its own detector settings); the matcher's list from the matcher's minutiae.
+// One detection, with the detector's defaults, gives both NFIQ's features and the matcher's list.
 void Extract(fpgen::GreyImage image, Entry& entry) {
   nbis::DetectorOutputs d;
-  if (calibrate::Detect(image, d) != 0 || !d.minutiae) return;
-  nbis::detect::Detection features;
-  if (nbis::detect::DetectMinutiae(image.pixels, image.width, image.height, calibrate::kPixelsPerMm,
-                                   NfiqDetectorParameters(), features) != nbis::detect::DetectStatus::Ok)
-    return;
-  entry.sample.features = nbis::nfiq::MeasureFeatures(features);
+  if (calibrate::Detect(image, d) != 0 || !d.minutiae || !d.Quality()) return;
+  std::vector<double> reliabilities;
+  for (int i = 0; i < d.minutiae->num; ++i) reliabilities.push_back(d.minutiae->list[i]->reliability);
+  entry.sample.features =
+      nbis::nfiq::MeasureFeatures(std::span<const int>(d.Quality(), size_t(d.mapW) * size_t(d.mapH)), reliabilities);
   entry.sample.rated = !nbis::nfiq::TooPoorToRate(entry.sample.features);
   entry.list = calibrate::MatcherList(*d.minutiae);
 }
@@ -90,10 +116,12 @@ void ScoreSample(const SetPlan& plan, std::vector<std::vector<Entry>>& fingers, 
     if (r != s.impression) s.genuine.push_back(ScoreAgainst(probe, length, fingers[s.finger][r]));
   double sum = 0, squares = 0;
   int count = 0;
-  const int others = std::min(plan.impostorFingers, plan.fingers - 1);
+  const FingerGroup group = GroupOf(plan, s.finger);
+  const int others = std::min(plan.impostorFingers, group.count - 1);
   for (int k = 1; k <= others; ++k)
     for (int r = 0; r < plan.references; ++r) {
-      double score = ScoreAgainst(probe, length, fingers[(s.finger + k) % plan.fingers][r]);
+      const int other = group.first + (s.finger - group.first + k) % group.count;
+      double score = ScoreAgainst(probe, length, fingers[other][r]);
       sum += score, squares += score * score, ++count;
     }
   s.impostorMean = count ? sum / count : 0.0;
@@ -108,6 +136,7 @@ const char* FamilyName(Family family) {
     case Family::Noise: return "noise";
     case Family::Blur: return "blur";
     case Family::Contact: return "contact";
+    case Family::Realistic: return "realistic";
   }
   return "?";
 }
@@ -134,7 +163,7 @@ void SetUtilities(const ImpostorDistribution& impostors, std::vector<Sample>& sa
 }
 
 bool ParseFamily(const std::string& name, Family& family) {
-  for (Family f : {Family::Genuine, Family::Noise, Family::Blur, Family::Contact})
+  for (Family f : {Family::Genuine, Family::Noise, Family::Blur, Family::Contact, Family::Realistic})
     if (name == FamilyName(f)) {
       family = f;
       return true;
@@ -145,19 +174,22 @@ bool ParseFamily(const std::string& name, Family& family) {
 std::vector<Sample> BuildSet(const SetPlan& plan, const calibrate::ImageSource& source) {
   const int perFinger = plan.references + plan.probes;
   const calibrate::SeriesLevels series = source.Series();
-  std::vector<std::vector<Entry>> fingers(plan.fingers);
-  calibrate::ParallelFor(plan.fingers, plan.threads, [&](int f) {
+  const int total = plan.fingers + (source.OffersRealistic() ? plan.realisticFingers : 0);
+  SetPlan set = plan;
+  set.realisticFingers = total - plan.fingers;
+  std::vector<std::vector<Entry>> fingers(total);
+  calibrate::ParallelFor(total, plan.threads, [&](int f) {
     fingers[f].resize(perFinger);
     for (int k = 0; k < perFinger; ++k) {
-      ImpressionSpec spec = PlanImpression(plan, series, f, k, fingers[f][k].sample);
+      ImpressionSpec spec = PlanImpression(set, series, f, k, fingers[f][k].sample);
       Extract(source.Render(spec, MixSeed(plan.seed, uint64_t(FingerId(plan, f)) * 131 + k)), fingers[f][k]);
     }
   });
-  calibrate::ParallelFor(plan.fingers * perFinger, plan.threads, [&](int i) {
-    ScoreSample(plan, fingers, fingers[i / perFinger][i % perFinger]);
+  calibrate::ParallelFor(total * perFinger, plan.threads, [&](int i) {
+    ScoreSample(set, fingers, fingers[i / perFinger][i % perFinger]);
   });
   std::vector<Sample> samples;
-  samples.reserve(size_t(plan.fingers) * perFinger);
+  samples.reserve(size_t(total) * perFinger);
   for (auto& finger : fingers)
     for (Entry& e : finger) samples.push_back(std::move(e.sample));
   return samples;

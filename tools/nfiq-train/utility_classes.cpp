@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <utility>
 
 namespace sarn::nfiqtrain {
 
@@ -31,6 +32,15 @@ int UtilityClass(double utility, const UtilityBounds& bounds) {
   for (int k = 0; k < 4; ++k)
     if (utility >= bounds[k]) return k + 1;
   return 5;
+}
+
+std::array<double, 4> LatentBoundsForShares(std::vector<double> latents, const std::array<double, 5>& shares,
+                                            const std::array<double, 4>& fitted) {
+  std::array<double, 4> bounds = BoundsForShares(std::move(latents), shares);
+  for (int k = 0; k < 4; ++k)
+    if (bounds[k] <= std::numeric_limits<double>::lowest())
+      bounds[k] = k ? std::min(fitted[k], bounds[k - 1]) : fitted[k];
+  return bounds;
 }
 
 }  // namespace sarn::nfiqtrain

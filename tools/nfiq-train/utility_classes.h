@@ -18,4 +18,10 @@ UtilityBounds BoundsForShares(std::vector<double> utilities, const std::array<do
 
 int UtilityClass(double utility, const UtilityBounds& bounds);
 
+// Bounds on the model's latent values that give its classes the shares; images rated 5 before the model are
+// -infinity. A bound that falls among those (they fill the worst classes' shares on their own) falls back to the
+// fitted bound, no higher than the bound before it, so that the model still rates the images below it as worse.
+std::array<double, 4> LatentBoundsForShares(std::vector<double> latents, const std::array<double, 5>& shares,
+                                            const std::array<double, 4>& fitted);
+
 }  // namespace sarn::nfiqtrain

@@ -158,6 +158,7 @@ void RunRealistic(const Suite& suite, const ImageSource& source, std::FILE* out,
   if (!source.OffersRealistic() || suite.realisticFingers < 2) return;
   std::vector<RealisticFinger> fingers = TakeRealisticSet(suite, source);
   ScoreTally genuine, sameClass, otherClass, impostors;
+  NfiqTally nfiq;
   Spread detected, kept;
   double keptSum = 0;
   size_t count = 0;
@@ -165,6 +166,7 @@ void RunRealistic(const Suite& suite, const ImageSource& source, std::FILE* out,
     for (size_t a = 0; a < finger.impressions.size(); ++a) {
       const Extraction& e = finger.impressions[a].extraction;
       detected.Add(e.detected), kept.Add(e.kept), keptSum += e.kept, ++count;
+      nfiq.Add(e.nfiq);
       xyt_struct* probe = e.list.get();
       int length = probe ? bozorth_probe_init(probe) : 0;
       for (size_t b = a + 1; b < finger.impressions.size(); ++b)
@@ -187,6 +189,7 @@ void RunRealistic(const Suite& suite, const ImageSource& source, std::FILE* out,
                suite.realisticFingers, suite.realisticImpressions);
   std::fprintf(out, "realistic minutiae detected %g..%g; kept mean %.1f (%g..%g)\n", detected.low, detected.high,
                count ? keptSum / count : 0.0, kept.low, kept.high);
+  std::fprintf(out, "NFIQ of the realistic set: %s\n", nfiq.Line().c_str());
   genuine.Print(out, "realistic genuine scores");
   impostors.Print(out, "realistic impostor scores");
   std::fprintf(out, "realistic impostors of the same class: %zu pairs, highest %d; of other classes: %zu, highest %d\n",

@@ -21,9 +21,10 @@ int Fail(int code, int* onfiq, float* oconf) {
 }
 
 int Rate(int* onfiq, float* oconf, const unsigned char* idata, int iw, int ih, int ppi) {
+  // The detector's defaults, as the matcher's minutiae are found and as nfiq-train measured the features.
   detect::Detection detection;
   std::span<const uint8_t> pixels(idata, size_t(iw) * size_t(ih));
-  if (detect::DetectMinutiae(pixels, iw, ih, ppi / kMmPerInch, NfiqDetectorParameters(), detection) !=
+  if (detect::DetectMinutiae(pixels, iw, ih, ppi / kMmPerInch, lfsparms{}, detection) !=
       detect::DetectStatus::Ok)
     return Fail(NBIS_NFIQ_BAD_ARGUMENT, onfiq, oconf);
   nfiq::NfiqFeatures features = nfiq::MeasureFeatures(detection);

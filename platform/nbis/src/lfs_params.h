@@ -38,16 +38,3 @@ struct lfsparms {
   double idealMean = 127.0;
   double idealStd = 64.0;
 };
-
-// The detector settings NFIQ's quality model was trained on. Its features are measured with these, so that
-// tuning the matcher's minutiae above leaves the quality scale where the model put it; the model and its
-// trainer move to the defaults together, when it is trained again.
-inline lfsparms NfiqDetectorParameters() {
-  lfsparms p;
-  p.binaryRowHalfLength = 3;
-  p.islandLengthPx = 18;
-  p.spurLengthPx = 14;
-  p.bridgeLengthPx = 18;
-  p.contactEdgeReachPx = 0;  // endings at the contact edge kept
-  return p;
-}

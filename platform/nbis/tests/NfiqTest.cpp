@@ -79,19 +79,23 @@ TEST(Nfiq, NoiseAndBlurNeverImproveIt) {
   EXPECT_GE(previous, 4);
 }
 
-// Ridges in a small window of a white image: too little print to be of use, though enough minutiae to rate.
+// Ridges in a small window of a white image: too little print to be of use. The smallest windows keep no
+// minutia (every ending there runs into the white and goes), the larger ones enough to rate: all are NFIQ 5,
+// the larger through the model, not an early exit.
 TEST(Nfiq, NearBlankImagesRateFive) {
   struct Window {
     int width, height;
+    int result;
   };
   PlantedPattern pattern = ManyMinutiae();
-  for (Window w : {Window{40, 40}, Window{64, 96}, Window{96, 120}}) {
+  for (Window w : {Window{40, 40, NBIS_NFIQ_TOO_FEW_MINUTIAE}, Window{64, 96, NBIS_NFIQ_TOO_FEW_MINUTIAE},
+                   Window{96, 120, NBIS_NFIQ_OK}, Window{120, 120, NBIS_NFIQ_OK}}) {
     std::vector<uint8_t> pixels(320 * 480, 255);
     const int x0 = (320 - w.width) / 2, y0 = (480 - w.height) / 2;
     for (int y = y0; y < y0 + w.height; ++y)
       for (int x = x0; x < x0 + w.width; ++x) pixels[y * 320 + x] = pattern.image.pixels[y * 320 + x];
     NfiqCall call = RateImage(pixels, 320, 480);
-    EXPECT_EQ(call.result, NBIS_NFIQ_OK) << w.width << "x" << w.height;
+    EXPECT_EQ(call.result, w.result) << w.width << "x" << w.height;
     EXPECT_EQ(call.nfiq, 5) << w.width << "x" << w.height;
   }
 }

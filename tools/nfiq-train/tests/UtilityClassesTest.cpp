@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 
 #include "utility_classes.h"
@@ -54,6 +55,19 @@ TEST(UtilityClasses, ClassOfAUtility) {
 TEST(UtilityClasses, EmptySetGivesBoundsAndNoCrash) {
   UtilityBounds bounds = BoundsForShares({}, kClassShares);
   EXPECT_EQ(UtilityClass(1.0, bounds), 1);
+}
+
+TEST(UtilityClasses, LatentBoundsAmongTheUnratedFallBackToTheFittedOnesInOrder) {
+  // 95 rated images and five rated 5 before the model: the 96 % and 97 % quantiles fall among the five.
+  std::vector<double> latents(5, -std::numeric_limits<double>::infinity());
+  for (int i = 1; i <= 95; ++i) latents.push_back(i);
+  const std::array<double, 5> shares{0.30, 0.47, 0.19, 0.01, 0.03};
+  EXPECT_EQ(LatentBoundsForShares(latents, shares, {50, 10, 5, -3}), (std::array<double, 4>{66, 19, 5, -3}));
+  // Fitted bounds above the last quantile bound are held to it: the classes stay ordered.
+  EXPECT_EQ(LatentBoundsForShares(latents, shares, {50, 10, 30, 40}), (std::array<double, 4>{66, 19, 19, 19}));
+  // Where the quantiles fall among rated images, they stand.
+  for (int i = 96; i <= 100; ++i) latents[size_t(i - 96)] = -i;
+  EXPECT_EQ(LatentBoundsForShares(latents, shares, {50, 10, 5, -3}), (std::array<double, 4>{66, 19, -96, -97}));
 }
 
 }  // namespace
