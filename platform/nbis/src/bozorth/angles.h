@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "bozorth/bozorth_params.h"
 
 namespace sarn::nbis::bozorth {
+
+// Degrees and radians, for the few places that work in floating point.
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+inline constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 
 // Any int angle in degrees brought into 0..359.
 inline int WrapDegrees360(int64_t degrees) {

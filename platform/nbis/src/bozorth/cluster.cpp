@@ -73,7 +73,6 @@ struct Geometry {
 // Circular mean, in radians, of the rotations of the links both of whose correspondences were chosen.
 double MeanRotation(std::span<const PairLink* const> links, const Correspondence& c) {
   double sx = 0, sy = 0;
-  constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
   for (const PairLink* l : links) {
     if (c.galleryOf[l->probeFirst] != l->galleryFirst || c.galleryOf[l->probeSecond] != l->gallerySecond) continue;
     sx += std::cos(l->rotation * kRadiansPerDegree);
@@ -114,7 +113,7 @@ void KeepAgreeingPlacement(std::span<const PairLink* const> links, const Geometr
       if (near(shifts[i], other)) support += other.weight;
     if (support > bestSupport) bestSupport = support, best = i;
   }
-  const int turn = WrapDegrees360(std::lround(rotation * 180.0 / 3.14159265358979323846));
+  const int turn = WrapDegrees360(std::lround(rotation * kDegreesPerRadian));
   auto turnedAlike = [&](int p) {
     return AngleDistance(g.gallery[c.galleryOf[p]].theta - g.probe[p].theta, turn) <= kDirectionToleranceDeg;
   };

@@ -41,8 +41,8 @@ class CellTable {
  private:
   CellTable() {
     for (int d = 0; d < 360; ++d) {
-      cos_[d] = std::cos(d * 3.14159265358979323846 / 180.0);
-      sin_[d] = std::sin(d * 3.14159265358979323846 / 180.0);
+      cos_[d] = std::cos(d * kRadiansPerDegree);
+      sin_[d] = std::sin(d * kRadiansPerDegree);
     }
     for (int j = 0; j < kSide; ++j)
       for (int i = 0; i < kSide; ++i) cells_[j * kSide + i] = CellsNear(double(i) / kSteps - kSpreadCells, double(j) / kSteps - kSpreadCells);

@@ -9,8 +9,6 @@
 namespace sarn::nbis::bozorth {
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
 // Up to kCandidatesPerProbe gallery minutiae per probe minutia, then all by similarity, best first.
 void CollectCandidates(const CodedPoints& probe, const CodedPoints& gallery, std::vector<Candidate>& out) {
   out.clear();
