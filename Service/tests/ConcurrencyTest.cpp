@@ -142,6 +142,7 @@ TEST_F(ConcurrencyTest, SilentClientHarmsNobody) {
 // connections the extra ones are closed at once, the rest after two seconds, every other request is served
 // within a second meanwhile, and the refusals fill no log.
 TEST_F(ConcurrencyTest, SilentConnectionsOfOneUserLockNobodyOut) {
+  const auto began = Clock::now();
   StartWithShortTimeout(8000);
   std::atomic<bool> done{false};
   std::atomic<int> reopened{0};
@@ -171,7 +172,13 @@ TEST_F(ConcurrencyTest, SilentConnectionsOfOneUserLockNobodyOut) {
   holder.join();
   const std::string log = service_->LogText();
   EXPECT_NE(log.find("too many silent connections of one user"), std::string::npos);
-  EXPECT_LT(log.size(), 1u << 20);
+  // Every accepted connection logs its own lines, so the log's size follows the machine's speed; the refusals
+  // themselves come as one line a second at most.
+  const std::string refusal = "connection(s) refused since the last report";
+  std::size_t refusalLines = 0;
+  for (auto at = log.find(refusal); at != std::string::npos; at = log.find(refusal, at + 1)) ++refusalLines;
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began).count();
+  EXPECT_LE(refusalLines, std::size_t(seconds) + 1);
 }
 
 TEST_F(ConcurrencyTest, ClientGoneInItsCaptureLeavesTheNextOneServed) {
