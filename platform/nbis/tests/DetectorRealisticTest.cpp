@@ -122,7 +122,7 @@ TEST(DetectorOnRealisticSkin, FindsMostTrueMinutiaeAndReportsFewFalseOnes) {
               Percentile90(t.positionErrorsPx));
   ASSERT_GT(t.truths, 500);
   EXPECT_GE(t.Recall(), 0.855);
-  EXPECT_GE(t.Precision(), 0.86);
+  EXPECT_GE(t.Precision(), 0.87);
   EXPECT_GE(t.ReliableShare(), 0.80);
   EXPECT_GE(t.fewestWhereTwentyTrue, 10);
   EXPECT_LE(Median(t.directionErrorsDeg), kMedianDirectionErrorDeg);
