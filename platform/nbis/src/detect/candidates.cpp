@@ -17,9 +17,24 @@ double SnapToFlow(double traced, double flow) {
   return AngleBetween(traced, flow) <= AngleBetween(traced, flow + kPi) ? flow : flow + kPi;
 }
 
+// The blocks' ridge flow as doubled-angle unit vectors (zero where a block carries no flow), for blending.
+struct DoubledFlow {
+  Grid<double> c, s;
+};
+
+DoubledFlow DoubleFlow(const BlockMaps& maps) {
+  DoubledFlow d{Grid<double>(maps.flow.width, maps.flow.height, 0.0), Grid<double>(maps.flow.width, maps.flow.height, 0.0)};
+  for (size_t i = 0; i < maps.flow.cells.size(); ++i)
+    if (maps.direction.cells[i] >= 0) {
+      d.c.cells[i] = std::cos(2 * maps.flow.cells[i]);
+      d.s.cells[i] = std::sin(2 * maps.flow.cells[i]);
+    }
+  return d;
+}
+
 // The ridge flow at a pixel, blended from the four nearest block centres in doubled angles; blocks without
 // ridge flow take no part. Returns false where none of them carries flow.
-bool FlowAt(const BlockMaps& maps, int blockSize, int x, int y, double& flow) {
+bool FlowAt(const DoubledFlow& blocks, int blockSize, int x, int y, double& flow) {
   double fx = (x + 0.5) / blockSize - 0.5, fy = (y + 0.5) / blockSize - 0.5;
   int bx0 = int(std::floor(fx)), by0 = int(std::floor(fy));
   double tx = fx - bx0, ty = fy - by0;
@@ -27,10 +42,10 @@ bool FlowAt(const BlockMaps& maps, int blockSize, int x, int y, double& flow) {
   for (int dy = 0; dy <= 1; ++dy)
     for (int dx = 0; dx <= 1; ++dx) {
       int bx = bx0 + dx, by = by0 + dy;
-      if (!maps.direction.Contains(bx, by) || maps.direction.At(bx, by) < 0) continue;
+      if (!blocks.c.Contains(bx, by)) continue;
       double w = (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
-      c += w * std::cos(2 * maps.flow.At(bx, by));
-      s += w * std::sin(2 * maps.flow.At(bx, by));
+      c += w * blocks.c.At(bx, by);
+      s += w * blocks.s.At(bx, by);
     }
   if (c == 0 && s == 0) return false;
   double a = 0.5 * std::atan2(s, c);
@@ -61,6 +76,7 @@ std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const Block
                                       int reach) {
   std::vector<Candidate> candidates;
   Grid<int> index(skeleton.width, skeleton.height, -1);
+  const DoubledFlow doubled = DoubleFlow(maps);
   for (int y = 1; y + 1 < skeleton.height; ++y)
     for (int x = 1; x + 1 < skeleton.width; ++x) {
       if (!skeleton.At(x, y)) continue;
@@ -88,7 +104,7 @@ std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const Block
       continue;
     }
     double angle = CandidateAngle(c, traced), flow;
-    c.angle = FlowAt(maps, params.blockSize, c.at.x, c.at.y, flow) ? SnapToFlow(angle, flow) : angle;
+    c.angle = FlowAt(doubled, params.blockSize, c.at.x, c.at.y, flow) ? SnapToFlow(angle, flow) : angle;
     c.angle = std::fmod(c.angle + 2 * kPi, 2 * kPi);
   }
   return candidates;
