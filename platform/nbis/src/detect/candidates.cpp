@@ -23,7 +23,8 @@ struct DoubledFlow {
 };
 
 DoubledFlow DoubleFlow(const BlockMaps& maps) {
-  DoubledFlow d{Grid<double>(maps.flow.width, maps.flow.height, 0.0), Grid<double>(maps.flow.width, maps.flow.height, 0.0)};
+  const int w = maps.flow.width, h = maps.flow.height;
+  DoubledFlow d{Grid<double>(w, h, 0.0), Grid<double>(w, h, 0.0)};
   for (size_t i = 0; i < maps.flow.cells.size(); ++i)
     if (maps.direction.cells[i] >= 0) {
       d.c.cells[i] = std::cos(2 * maps.flow.cells[i]);
