@@ -25,13 +25,14 @@ struct lfsparms {
 
   // False-minutia removal.
   int borderMarginPx = 10;       // minutiae this close to the image edge go
+  int foregroundMarginPx = 14;   // minutiae with a background block this close go
   int islandLengthPx = 10;       // a ridge between two endings shorter than this is an island
-  int spurLengthPx = 8;          // an ending this close along the skeleton to a bifurcation is a hook
-  int bridgeLengthPx = 10;       // two bifurcations joined this closely form a lake or a bridge
-  int breakGapPx = 14;           // endings this close, facing each other, are one broken ridge
-  double breakAngleDeg = 50.0;   // how far from facing each other the endings of a break may point
-  int minSeparationPx = 5;       // minutiae closer than this to another go
-  int contactEdgeReachPx = 32;   // an ending whose ridge would run into the background this soon goes
+  int spurLengthPx = 6;          // an ending this close along the skeleton to a bifurcation is a hook
+  int bridgeLengthPx = 7;        // two bifurcations joined this closely form a lake or a bridge
+  int breakGapPx = 16;           // endings this close, facing each other, are one broken ridge
+  double breakAngleDeg = 60.0;   // how far from facing each other the endings of a break may point
+  int minSeparationPx = 4;       // minutiae closer than this to another go
+  int contactEdgeReachPx = 16;   // an ending whose ridge would run into the background this soon goes
 
   // Reliability.
   double reliabilityRadiusMm = 0.56;  // neighbourhood of a minutia whose grey mean and spread place it in its band

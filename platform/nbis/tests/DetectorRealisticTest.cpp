@@ -3,6 +3,7 @@
 // the true ones it finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -19,6 +20,9 @@ constexpr int kFingers = 12;
 constexpr int kImpressionsPerFinger = 2;
 constexpr double kFoundWithinPx = 8.0;
 constexpr double kReliableAbove = 0.24;
+// Medians over the found true minutiae: a direction code is 11.25 degrees wide, so half a step is the floor.
+constexpr double kMedianDirectionErrorDeg = 5.0;
+constexpr double kMedianPositionErrorPx = 2.0;
 
 struct Size {
   int width, height;
@@ -29,6 +33,7 @@ struct Tally {
   int truths = 0, found = 0, foundReliable = 0;
   int reported = 0, reportedTrue = 0;
   int fewestWhereTwentyTrue = 1 << 30;
+  std::vector<double> directionErrorsDeg, positionErrorsPx;  // of the found true minutiae
 
   double Recall() const { return double(found) / truths; }
   double Precision() const { return double(reportedTrue) / reported; }
@@ -36,6 +41,26 @@ struct Tally {
 };
 
 double Distance(const MINUTIA& m, const fpgen::TruthMinutia& t) { return std::hypot(m.x - t.x, m.y - t.y); }
+
+// The detector counts 32 steps clockwise from up; the truth holds degrees counter-clockwise from +x.
+double DirectionErrorDeg(const MINUTIA& m, const fpgen::TruthMinutia& t) {
+  double detected = 90.0 - m.direction * (360.0 / NBIS_NUM_DIRECTIONS);
+  double d = std::fabs(std::fmod(detected - t.angle, 360.0));
+  return d > 180 ? 360 - d : d;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+double Percentile90(std::vector<double> values) {
+  if (values.empty()) return 0;
+  size_t k = values.size() * 9 / 10;
+  std::nth_element(values.begin(), values.begin() + k, values.end());
+  return values[k];
+}
 
 void Count(const fpgen::Impression& impression, const DetectorRun& run, Tally& tally) {
   std::vector<const fpgen::TruthMinutia*> truths;
@@ -50,6 +75,8 @@ void Count(const fpgen::Impression& impression, const DetectorRun& run, Tally& t
         nearest = detected.list[i];
     if (!nearest) continue;
     ++tally.found;
+    tally.directionErrorsDeg.push_back(DirectionErrorDeg(*nearest, *t));
+    tally.positionErrorsPx.push_back(Distance(*nearest, *t));
     tally.foundReliable += nearest->reliability > kReliableAbove;
   }
   for (int i = 0; i < detected.num; ++i)
@@ -89,11 +116,17 @@ TEST(DetectorOnRealisticSkin, FindsMostTrueMinutiaeAndReportsFewFalseOnes) {
               "true, %.1f %% of found ones reliable above %.2f, fewest reported where >= 20 true: %d\n",
               t.truths, 100 * t.Recall(), kFoundWithinPx, 100 * t.Precision(), t.reported, 100 * t.ReliableShare(),
               kReliableAbove, t.fewestWhereTwentyTrue);
+  std::printf("found true minutiae: direction error median %.1f deg (90th percentile %.1f), position error median "
+              "%.1f px (90th percentile %.1f)\n",
+              Median(t.directionErrorsDeg), Percentile90(t.directionErrorsDeg), Median(t.positionErrorsPx),
+              Percentile90(t.positionErrorsPx));
   ASSERT_GT(t.truths, 500);
-  EXPECT_GE(t.Recall(), 0.82);
-  EXPECT_GE(t.Precision(), 0.82);
+  EXPECT_GE(t.Recall(), 0.855);
+  EXPECT_GE(t.Precision(), 0.87);
   EXPECT_GE(t.ReliableShare(), 0.80);
   EXPECT_GE(t.fewestWhereTwentyTrue, 10);
+  EXPECT_LE(Median(t.directionErrorsDeg), kMedianDirectionErrorDeg);
+  EXPECT_LE(Median(t.positionErrorsPx), kMedianPositionErrorPx);
 }
 
 }  // namespace

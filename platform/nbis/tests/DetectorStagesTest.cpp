@@ -72,7 +72,8 @@ struct EdgeCase {
 
 class ContactEdge : public ::testing::TestWithParam<EdgeCase> {};
 
-// Foreground on the left 12 blocks, background on the right; the candidate sits 20 px from the background.
+// Foreground on the left 12 blocks, background on the right; the candidate sits as far from the background as the
+// contact-edge rule looks, beyond the foreground margin.
 TEST_P(ContactEdge, DropsEndingsWhoseRidgeRunsOutOfTheContactArea) {
   const EdgeCase c = GetParam();
   lfsparms params;
@@ -80,7 +81,9 @@ TEST_P(ContactEdge, DropsEndingsWhoseRidgeRunsOutOfTheContactArea) {
   maps.quality = Grid<int>(16, 16, 4);
   for (int by = 0; by < 16; ++by)
     for (int bx = 12; bx < 16; ++bx) maps.quality.At(bx, by) = 0;
-  Candidate candidate{Pixel{12 * 8 - 20, 64}, c.type, c.angleDeg * kPi / 180.0, {}};
+  const int fromBackground = params.contactEdgeReachPx;
+  ASSERT_GT(fromBackground, params.foregroundMarginPx);
+  Candidate candidate{Pixel{12 * 8 - fromBackground, 64}, c.type, c.angleDeg * kPi / 180.0, {}};
   std::vector<bool> keep = KeepTrueMinutiae({candidate}, maps, params, 128, 128);
   EXPECT_EQ(keep[0], c.kept) << c.name;
 }

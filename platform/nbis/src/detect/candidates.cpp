@@ -17,6 +17,43 @@ double SnapToFlow(double traced, double flow) {
   return AngleBetween(traced, flow) <= AngleBetween(traced, flow + kPi) ? flow : flow + kPi;
 }
 
+// The blocks' ridge flow as doubled-angle unit vectors (zero where a block carries no flow), for blending.
+struct DoubledFlow {
+  Grid<double> c, s;
+};
+
+DoubledFlow DoubleFlow(const BlockMaps& maps) {
+  const int w = maps.flow.width, h = maps.flow.height;
+  DoubledFlow d{Grid<double>(w, h, 0.0), Grid<double>(w, h, 0.0)};
+  for (size_t i = 0; i < maps.flow.cells.size(); ++i)
+    if (maps.direction.cells[i] >= 0) {
+      d.c.cells[i] = std::cos(2 * maps.flow.cells[i]);
+      d.s.cells[i] = std::sin(2 * maps.flow.cells[i]);
+    }
+  return d;
+}
+
+// The ridge flow at a pixel, blended from the four nearest block centres in doubled angles; blocks without
+// ridge flow take no part. Returns false where none of them carries flow.
+bool FlowAt(const DoubledFlow& blocks, int blockSize, int x, int y, double& flow) {
+  double fx = (x + 0.5) / blockSize - 0.5, fy = (y + 0.5) / blockSize - 0.5;
+  int bx0 = int(std::floor(fx)), by0 = int(std::floor(fy));
+  double tx = fx - bx0, ty = fy - by0;
+  double c = 0, s = 0;
+  for (int dy = 0; dy <= 1; ++dy)
+    for (int dx = 0; dx <= 1; ++dx) {
+      int bx = bx0 + dx, by = by0 + dy;
+      if (!blocks.c.Contains(bx, by)) continue;
+      double w = (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
+      c += w * blocks.c.At(bx, by);
+      s += w * blocks.s.At(bx, by);
+    }
+  if (c == 0 && s == 0) return false;
+  double a = 0.5 * std::atan2(s, c);
+  flow = a < 0 ? a + kPi : a;
+  return true;
+}
+
 double TracedAngle(Pixel from, Pixel to) { return ClockwiseFromUp(to.x - from.x, to.y - from.y); }
 
 // An ending points into its ridge; a bifurcation points away from its stem, into the valley between its arms.
@@ -40,6 +77,7 @@ std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const Block
                                       int reach) {
   std::vector<Candidate> candidates;
   Grid<int> index(skeleton.width, skeleton.height, -1);
+  const DoubledFlow doubled = DoubleFlow(maps);
   for (int y = 1; y + 1 < skeleton.height; ++y)
     for (int x = 1; x + 1 < skeleton.width; ++x) {
       if (!skeleton.At(x, y)) continue;
@@ -66,9 +104,8 @@ std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const Block
       c.type = -1;  // not a clean ending or fork
       continue;
     }
-    int bx = c.at.x / params.blockSize, by = c.at.y / params.blockSize;
-    double angle = CandidateAngle(c, traced);
-    c.angle = maps.direction.At(bx, by) >= 0 ? SnapToFlow(angle, maps.flow.At(bx, by)) : angle;
+    double angle = CandidateAngle(c, traced), flow;
+    c.angle = FlowAt(doubled, params.blockSize, c.at.x, c.at.y, flow) ? SnapToFlow(angle, flow) : angle;
     c.angle = std::fmod(c.angle + 2 * kPi, 2 * kPi);
   }
   return candidates;

@@ -35,9 +35,10 @@ bool ValidParameters(const lfsparms& p) {
                p.numDirections <= 64;
   bool lengths = p.binaryRowHalfLength >= 1 && p.binaryRowHalfLength <= 16 && p.binaryMeanHalfWindow >= 1 &&
                  p.binaryMeanHalfWindow <= 32 && p.directionTraceSteps >= 1 && p.directionTraceSteps <= 64;
-  bool removal = p.borderMarginPx >= 0 && p.islandLengthPx >= 0 && p.spurLengthPx >= 0 && p.bridgeLengthPx >= 0 &&
-                 p.breakGapPx >= 0 && p.minSeparationPx >= 0 && p.contactEdgeReachPx >= 0 && p.contactEdgeReachPx <= 256 && p.islandLengthPx <= 256 && p.spurLengthPx <= 256 &&
-                 p.bridgeLengthPx <= 256;
+  bool removal = p.borderMarginPx >= 0 && p.foregroundMarginPx >= 0 && p.foregroundMarginPx <= 256 &&
+                 p.islandLengthPx >= 0 && p.islandLengthPx <= 256 && p.spurLengthPx >= 0 && p.spurLengthPx <= 256 &&
+                 p.bridgeLengthPx >= 0 && p.bridgeLengthPx <= 256 && p.breakGapPx >= 0 && p.minSeparationPx >= 0 &&
+                 p.contactEdgeReachPx >= 0 && p.contactEdgeReachPx <= 256;
   bool reliability = p.reliabilityRadiusMm > 0 && p.reliabilityRadiusMm < 10 && p.idealMean > 0 && p.idealStd > 0;
   return sizes && lengths && removal && reliability;
 }

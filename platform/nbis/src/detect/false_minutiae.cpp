@@ -17,10 +17,11 @@ double AngleApart(double a, double b) {
 bool NearBackgroundOrEdge(const Candidate& c, const BlockMaps& maps, const lfsparms& params, int width, int height) {
   const int m = params.borderMarginPx;
   if (c.at.x < m || c.at.y < m || c.at.x >= width - m || c.at.y >= height - m) return true;
-  int bx = c.at.x / params.blockSize, by = c.at.y / params.blockSize;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      if (!maps.quality.Contains(bx + dx, by + dy) || maps.quality.At(bx + dx, by + dy) == 0) return true;
+  // Every block that reaches within the margin of the candidate must be foreground.
+  const int r = params.foregroundMarginPx, b = params.blockSize;
+  for (int by = (c.at.y - r) / b; by <= (c.at.y + r) / b; ++by)
+    for (int bx = (c.at.x - r) / b; bx <= (c.at.x + r) / b; ++bx)
+      if (!maps.quality.Contains(bx, by) || maps.quality.At(bx, by) == 0) return true;
   return false;
 }
 
