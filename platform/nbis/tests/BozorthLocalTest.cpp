@@ -119,6 +119,29 @@ TEST(LocalGrowth, FollowsSkinStretchedMoreOneWayThanTheOther) {
   EXPECT_GE(right * 10, static_cast<long>(pairings.size()) * 9);
 }
 
+struct OneWayStretch {
+  uint64_t seed;
+  double alongX;
+  double alongY;
+};
+
+class StretchedPrint : public ::testing::TestWithParam<OneWayStretch> {};
+
+// Skin pressed a fifth to a quarter longer one way: the placement must follow it as an affine map, a similarity
+// fitted to the whole set leaving the far ends beyond reach.
+TEST_P(StretchedPrint, MatchesWhenStretchedByAQuarterOneWay) {
+  ScopedSetting reading(m1_xyt, 1);
+  const OneWayStretch stretch = GetParam();
+  const std::vector<XytPoint> points = RandomPoints(stretch.seed, 30);
+  xyt_struct probe = ToXyt(points);
+  xyt_struct stretched = ToXyt(Stretched(points, stretch.alongX, stretch.alongY));
+  EXPECT_GE(FreshScore(probe, stretched), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, StretchedPrint,
+                         ::testing::Values(OneWayStretch{32, 1.22, 0.94}, OneWayStretch{33, 1.26, 0.94},
+                                           OneWayStretch{34, 1.26, 0.94}, OneWayStretch{35, 1.26, 0.94}));
+
 // Another impression of a small print: the minutiae of one part of it (x below `keepBelowX`) moved by up to
 // `jitterPx` and their directions by up to `jitterDeg`, turned and shifted, with `extra` minutiae of its own.
 std::vector<XytPoint> PartlySharedImpression(const std::vector<XytPoint>& points, int keepBelowX, int jitterPx,
