@@ -119,5 +119,64 @@ TEST(LocalGrowth, FollowsSkinStretchedMoreOneWayThanTheOther) {
   EXPECT_GE(right * 10, static_cast<long>(pairings.size()) * 9);
 }
 
+struct OneWayStretch {
+  uint64_t seed;
+  double alongX;
+  double alongY;
+};
+
+class StretchedPrint : public ::testing::TestWithParam<OneWayStretch> {};
+
+// Skin pressed a fifth to a quarter longer one way: the placement must follow it as an affine map, a similarity
+// fitted to the whole set leaving the far ends beyond reach.
+TEST_P(StretchedPrint, MatchesWhenStretchedByAQuarterOneWay) {
+  ScopedSetting reading(m1_xyt, 1);
+  const OneWayStretch stretch = GetParam();
+  const std::vector<XytPoint> points = RandomPoints(stretch.seed, 30);
+  xyt_struct probe = ToXyt(points);
+  xyt_struct stretched = ToXyt(Stretched(points, stretch.alongX, stretch.alongY));
+  EXPECT_GE(FreshScore(probe, stretched), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stretches, StretchedPrint,
+                         ::testing::Values(OneWayStretch{32, 1.22, 0.94}, OneWayStretch{33, 1.26, 0.94},
+                                           OneWayStretch{34, 1.26, 0.94}, OneWayStretch{35, 1.26, 0.94}));
+
+// Another impression of a small print: the minutiae of one part of it (x below `keepBelowX`) moved by up to
+// `jitterPx` and their directions by up to `jitterDeg`, turned and shifted, with `extra` minutiae of its own.
+std::vector<XytPoint> PartlySharedImpression(const std::vector<XytPoint>& points, int keepBelowX, int jitterPx,
+                                             int jitterDeg, int extra, uint64_t seed) {
+  TestRandom random(seed);
+  std::vector<XytPoint> shared;
+  for (const XytPoint& p : points)
+    if (p.x < keepBelowX)
+      shared.push_back(XytPoint{p.x + random.Uniform(-jitterPx, jitterPx), p.y + random.Uniform(-jitterPx, jitterPx),
+                                p.theta + random.Uniform(-jitterDeg, jitterDeg)});
+  for (const XytPoint& p : RandomPoints(seed + 1, extra, 300, 300)) shared.push_back(p);
+  return Moved(shared, 10, 8, -6, /*yDown=*/true, 150, 150);
+}
+
+struct SmallPrint {
+  uint64_t seed;
+  int minutiae;    // of the print on a 300 x 300 sensor
+  int keepBelowX;  // the part both impressions show
+};
+
+class SmallPrintPair : public ::testing::TestWithParam<SmallPrint> {};
+
+// A small sensor holds few minutiae and two impressions share fewer still; a set grown from such short lists
+// is rarer by chance than one of the same size from long lists.
+TEST_P(SmallPrintPair, MatchesWhenItsImpressionsShareAPart) {
+  ScopedSetting reading(m1_xyt, 1);
+  const SmallPrint print = GetParam();
+  const std::vector<XytPoint> points = RandomPoints(print.seed, print.minutiae, 300, 300);
+  xyt_struct probe = ToXyt(points);
+  xyt_struct other = ToXyt(PartlySharedImpression(points, print.keepBelowX, 3, 12, 6, print.seed * 7));
+  EXPECT_GE(FreshScore(probe, other), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, SmallPrintPair,
+                         ::testing::Values(SmallPrint{23, 20, 220}, SmallPrint{24, 26, 180}, SmallPrint{25, 22, 170}));
+
 }  // namespace
 }  // namespace sarn::nbis::testing

@@ -107,6 +107,12 @@ inline constexpr int kGrowthScorePercent = 120;
 // A grown set's score above this grows at half the rate, so that the score of a print against itself does not
 // dwarf what a distorted impression of it gets.
 inline constexpr int kGrowthScoreKnee = 100;
+// Short lists offer chance few candidates, so a grown set of theirs is rarer by chance than one of the same size
+// from long lists: a set's score grows by this many minutiae over the geometric mean of the two list lengths
+// where that mean is shorter, ...
+inline constexpr int kGrowthListReference = 40;
+// ... by at most this share (percent).
+inline constexpr int kGrowthListBoostMaxPercent = 200;
 // A correspondence's weight in its pairs: this share (percent) for being in the set, the rest by how well it
 // sits, 1 - (distance from where it is carried / what is allowed)^2, ...
 inline constexpr int kGrowthFitFloorPercent = 50;

@@ -243,10 +243,17 @@ double PairedShare(GrowthScratch& s, const Sides& sides) {
   return std::min(1.0, static_cast<double>(s.accepted.size()) / std::max(inside, 1));
 }
 
+// How much rarer by chance a set is from lists this short than from lists of the reference length.
+double ListBoost(const Sides& sides) {
+  const double mean = std::sqrt(static_cast<double>(sides.probe.size()) * static_cast<double>(sides.gallery.size()));
+  if (mean >= kGrowthListReference) return 1.0;
+  return std::min(kGrowthListReference / std::max(mean, 1.0), kGrowthListBoostMaxPercent / 100.0);
+}
+
 int SetScore(GrowthScratch& s, const Sides& sides) {
   if (static_cast<int>(s.accepted.size()) < kGrowthMinCorrespondences) return 0;
   const double share = PairedShare(s, sides);
-  const double score = PairWeight(s, sides) * share * share * kGrowthScorePercent / 100.0;
+  const double score = PairWeight(s, sides) * share * share * ListBoost(sides) * kGrowthScorePercent / 100.0;
   // Beyond the knee the score grows at half the rate: sets that large are certain either way.
   return static_cast<int>(score <= kGrowthScoreKnee ? score : kGrowthScoreKnee + (score - kGrowthScoreKnee) / 2);
 }
