@@ -12,15 +12,22 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   scratch.galleryPoints = ReadPoints(gallery, probe.ReadingUsed());
   BuildPairTable(scratch.galleryPoints, /*directed=*/false, scratch.galleryPairs);
   BuildLocalCodes(scratch.galleryPoints.size(), scratch.galleryPairs, /*directed=*/false, scratch.galleryCodes);
-  const int grown = GrowthScore(CodedPoints{probe.Points(), probe.Codes()},
-                                CodedPoints{scratch.galleryPoints, scratch.galleryCodes}, scratch.growth, pairings);
-  if (grown < kPairLinkGateScore) return grown;
+  std::vector<PointPairing>& best = scratch.bestPairings;
+  int score = GrowthScore(CodedPoints{probe.Points(), probe.Codes()},
+                          CodedPoints{scratch.galleryPoints, scratch.galleryCodes}, scratch.growth, &best);
+  if (score < kPairLinkGateScore) {
+    if (pairings) pairings->swap(best);
+    return score;
+  }
   FindPairLinks(probe, scratch.galleryPairs, scratch.links);
-  const int linked = ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster,
-                                pairings ? &scratch.linkedPairings : nullptr);
-  if (linked <= grown) return grown;
-  if (pairings) pairings->swap(scratch.linkedPairings);
-  return linked;
+  const int linked =
+      ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster, &scratch.linkedPairings);
+  if (linked > score) score = linked, best.swap(scratch.linkedPairings);
+  const int consolidated = ConsolidatedScore(probe.Points(), scratch.galleryPoints, best, scratch.consolidation,
+                                             &scratch.linkedPairings);
+  if (consolidated > score) score = consolidated, best.swap(scratch.linkedPairings);
+  if (pairings) pairings->swap(best);
+  return score;
 }
 
 }  // namespace sarn::nbis::bozorth

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bozorth/cluster.h"
+#include "bozorth/consolidate.h"
 #include "bozorth/local_growth.h"
 #include "bozorth/pair_links.h"
 #include "bozorth/pair_table.h"
@@ -20,6 +21,8 @@ struct MatchScratch {
   std::vector<LocalCode> galleryCodes;
   GrowthScratch growth;
   std::vector<PointPairing> linkedPairings;
+  std::vector<PointPairing> bestPairings;
+  ConsolidationScratch consolidation;
 };
 
 // The score of probe against gallery (read as the probe was): the stronger of the correspondences grown from
