@@ -2,12 +2,15 @@
 // map of the skin, and the pairs found scored against the area both impressions cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "XytFixtures.h"
 #include "bozorth/consolidate.h"
+#include "bozorth/pair_links.h"
+#include "bozorth/prepared_probe.h"
 
 namespace sarn::nbis::testing {
 namespace {
@@ -120,6 +123,40 @@ TEST(BozorthConsolidate, ChanceAndTooSmallSeedsScoreLittle) {
           << c.name << ", seed " << seed;
       ExpectOneToOne(pairs);
     }
+}
+
+struct LinkSeedCase {
+  const char* name;
+  double edgePixels;
+  int leastCorrect;  // of 40
+};
+
+// The pair links' largest alike-placed set, kept for a second look whatever the cluster scored: every
+// correspondence of the scoring cluster is in it, and it holds the true correspondences even where skin bends so
+// much that few links stay tight.
+TEST(BozorthConsolidate, PairLinksHandOnTheirLargestAlikePlacedSet) {
+  const LinkSeedCase cases[] = {{"turned and shifted", 0, 38}, {"bent by 40 px at the edge, few links left tight", 40, 36}};
+  for (const LinkSeedCase& c : cases) {
+    const std::vector<XytPoint> points = RandomPoints(51, 40);
+    std::vector<int> x, y, theta;
+    for (const XytPoint& p : points) x.push_back(p.x), y.push_back(p.y), theta.push_back(p.theta);
+    const bozorth::PreparedProbe probe(bozorth::XytColumns{x, y, theta}, bozorth::Reading::YUp);
+    const std::vector<MatcherPoint> gallery = Distorted(AsMatcherPoints(points), c.edgePixels, 51);
+    std::vector<bozorth::PairEntry> galleryPairs;
+    bozorth::BuildPairTable(gallery, /*directed=*/false, galleryPairs);
+    std::vector<bozorth::PairLink> links;
+    bozorth::FindPairLinks(probe, galleryPairs, links);
+    bozorth::ClusterScratch scratch;
+    std::vector<PointPairing> pairings, placed;
+    bozorth::ScoreLinks(links, probe.Points(), gallery, scratch, &pairings, &placed);
+    ExpectOneToOne(placed);
+    EXPECT_GE(CorrectPairs(placed), c.leastCorrect) << c.name;
+    EXPECT_LE(static_cast<int>(placed.size()) - CorrectPairs(placed), 3) << c.name;
+    for (const PointPairing& p : pairings)
+      EXPECT_TRUE(std::any_of(placed.begin(), placed.end(), [&](const PointPairing& q) {
+        return q.probe == p.probe && q.gallery == p.gallery;
+      })) << c.name << ": probe " << p.probe << " scored but not handed on";
+  }
 }
 
 }  // namespace

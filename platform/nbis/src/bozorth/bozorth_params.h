@@ -138,8 +138,8 @@ inline constexpr int kConsolidateRounds = 2;
 // A consolidated set scores this much per correspondence, times the share of the minutiae in the area both
 // impressions cover that it pairs beyond this share (percent), which alike fingers reach by chance, as a share of
 // what lies above it; ...
-inline constexpr int kConsolidatePairScore = 8;
-inline constexpr int kConsolidateChanceSharePercent = 40;
+inline constexpr int kConsolidatePairScore = 12;
+inline constexpr int kConsolidateChanceSharePercent = 50;
 // ... the score growing at half the rate above this.
 inline constexpr int kConsolidateScoreKnee = 100;
 
