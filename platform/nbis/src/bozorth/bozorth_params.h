@@ -122,4 +122,31 @@ inline constexpr int kGrowthLikenessFloorPercent = 50;
 // neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison).
 inline constexpr int kPairLinkGateScore = 6;
 
+// ---- Consolidation: the best correspondences found, carried over the whole overlap by a smooth map ----
+
+// A set of fewer correspondences than this is not consolidated, nor does a consolidated set this small score.
+inline constexpr int kConsolidateMinSeed = 6;
+// The map is an affine placement drawn towards a similarity as if by correspondences this far from the set's
+// centre (pixels), ...
+inline constexpr int kConsolidateRidgePx = 40;
+// ... bent by each correspondence's residual spread by a Gaussian kernel of this width (pixels), ...
+inline constexpr int kConsolidateKernelPx = 50;
+// ... the bend drawn towards none as if by this share (percent) of a correspondence with no residual.
+inline constexpr int kConsolidatePriorWeightPercent = 30;
+// A probe minutia pairs with a gallery minutia within this distance of where the map carries it (pixels), ...
+inline constexpr int kConsolidateRadiusPx = 6;
+// ... widened by this share (percent) of its distance to the nearest correspondence the map rests on, ...
+inline constexpr int kConsolidateRadiusPercent = 6;
+// ... whose direction turns as the map does within this many degrees.
+inline constexpr int kConsolidateDirectionToleranceDeg = 25;
+// The map is refitted to the pairs found and the minutiae paired again this many times in all.
+inline constexpr int kConsolidateRounds = 2;
+// A consolidated set scores this much per correspondence, times the share of the minutiae in the area both
+// impressions cover that it pairs beyond this share (percent), which alike fingers reach by chance, as a share of
+// what lies above it; ...
+inline constexpr int kConsolidatePairScore = 12;
+inline constexpr int kConsolidateChanceSharePercent = 50;
+// ... the score growing at half the rate above this.
+inline constexpr int kConsolidateScoreKnee = 100;
+
 }  // namespace sarn::nbis::bozorth

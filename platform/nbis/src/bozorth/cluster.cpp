@@ -208,7 +208,7 @@ int ComponentScore(const Component& component, const Correspondence& c, std::arr
 }
 
 int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry& geometry, ClusterScratch& s,
-                    std::vector<PointPairing>* pairings) {
+                    std::vector<PointPairing>* pairings, std::vector<PointPairing>* placed) {
   s.selected.clear();
   s.touched.clear();
   for (const PairLink& link : links) {
@@ -220,6 +220,11 @@ int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry&
   Correspondence correspondence;
   ChooseCorrespondences(s, correspondence);
   KeepAgreeingPlacement(s.selected, geometry, s, correspondence);
+  if (placed) {
+    placed->clear();
+    for (int p = 0; p < kPoints; ++p)
+      if (correspondence.galleryOf[p] >= 0) placed->push_back(PointPairing{p, correspondence.galleryOf[p]});
+  }
   KeepWellLinked(s.selected, correspondence);
   for (uint16_t key : s.touched) s.votes[key] = 0;
   std::array<int16_t, kPoints> parent;
@@ -237,19 +242,23 @@ int ScoreAtRotation(std::span<const PairLink> links, int centre, const Geometry&
 }  // namespace
 
 int ScoreLinks(std::span<const PairLink> links, std::span<const MatcherPoint> probe,
-               std::span<const MatcherPoint> gallery, ClusterScratch& scratch, std::vector<PointPairing>* pairings) {
+               std::span<const MatcherPoint> gallery, ClusterScratch& scratch, std::vector<PointPairing>* pairings,
+               std::vector<PointPairing>* placed) {
   if (pairings) pairings->clear();
+  if (placed) placed->clear();
   if (links.empty()) return 0;
   scratch.votes.resize(kPoints * kPoints);
   const Geometry geometry{probe, gallery};
   int best = 0;
-  std::vector<PointPairing> candidate;
+  std::vector<PointPairing> candidate, candidatePlaced;
   for (int centre : RotationPeaks(links)) {
-    const int score = ScoreAtRotation(links, centre, geometry, scratch, pairings ? &candidate : nullptr);
+    const int score = ScoreAtRotation(links, centre, geometry, scratch, pairings ? &candidate : nullptr,
+                                      placed ? &candidatePlaced : nullptr);
     if (score > best) {
       best = score;
       if (pairings) pairings->swap(candidate);
     }
+    if (placed && candidatePlaced.size() > placed->size()) placed->swap(candidatePlaced);
   }
   return best;
 }

@@ -25,9 +25,11 @@ struct PointPairing {
 };
 
 // The number of links in the best cluster; 0 when there are none. The links index the two point lists. When
-// `pairings` is given it receives the correspondences of the cluster that gave the score.
+// `pairings` is given it receives the correspondences of the cluster that gave the score. When `placed` is given
+// it receives, whatever the score, the largest set of correspondences that agreed on one placement, before those
+// with too few links were dropped: a seed for a second look.
 int ScoreLinks(std::span<const PairLink> links, std::span<const MatcherPoint> probe,
                std::span<const MatcherPoint> gallery, ClusterScratch& scratch,
-               std::vector<PointPairing>* pairings = nullptr);
+               std::vector<PointPairing>* pairings = nullptr, std::vector<PointPairing>* placed = nullptr);
 
 }  // namespace sarn::nbis::bozorth

@@ -12,15 +12,27 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   scratch.galleryPoints = ReadPoints(gallery, probe.ReadingUsed());
   BuildPairTable(scratch.galleryPoints, /*directed=*/false, scratch.galleryPairs);
   BuildLocalCodes(scratch.galleryPoints.size(), scratch.galleryPairs, /*directed=*/false, scratch.galleryCodes);
-  const int grown = GrowthScore(CodedPoints{probe.Points(), probe.Codes()},
-                                CodedPoints{scratch.galleryPoints, scratch.galleryCodes}, scratch.growth, pairings);
-  if (grown < kPairLinkGateScore) return grown;
-  FindPairLinks(probe, scratch.galleryPairs, scratch.links);
-  const int linked = ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster,
-                                pairings ? &scratch.linkedPairings : nullptr);
-  if (linked <= grown) return grown;
-  if (pairings) pairings->swap(scratch.linkedPairings);
-  return linked;
+  std::vector<PointPairing>& best = scratch.bestPairings;
+  int score = GrowthScore(CodedPoints{probe.Points(), probe.Codes()},
+                          CodedPoints{scratch.galleryPoints, scratch.galleryCodes}, scratch.growth, &best);
+  // Where neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison); a small grown
+  // set is still worth carrying over the rest of the overlap.
+  if (score >= kPairLinkGateScore) {
+    FindPairLinks(probe, scratch.galleryPairs, scratch.links);
+    const int linked = ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster,
+                                  &scratch.linkedPairings, &scratch.placedPairings);
+    if (linked > score) score = linked, best.swap(scratch.linkedPairings);
+  } else {
+    scratch.placedPairings.clear();
+  }
+  // The best set either path found, and the largest set the pair links placed alike, each looked at again.
+  for (std::vector<PointPairing>* seed : {&best, &scratch.placedPairings}) {
+    const int consolidated = ConsolidatedScore(probe.Points(), scratch.galleryPoints, *seed, scratch.consolidation,
+                                               &scratch.linkedPairings);
+    if (consolidated > score) score = consolidated, best.swap(scratch.linkedPairings);
+  }
+  if (pairings) pairings->swap(best);
+  return score;
 }
 
 }  // namespace sarn::nbis::bozorth

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bozorth/cluster.h"
+#include "bozorth/consolidate.h"
 #include "bozorth/local_growth.h"
 #include "bozorth/pair_links.h"
 #include "bozorth/pair_table.h"
@@ -20,10 +21,15 @@ struct MatchScratch {
   std::vector<LocalCode> galleryCodes;
   GrowthScratch growth;
   std::vector<PointPairing> linkedPairings;
+  std::vector<PointPairing> bestPairings;
+  std::vector<PointPairing> placedPairings;
+  ConsolidationScratch consolidation;
 };
 
-// The score of probe against gallery (read as the probe was): the stronger of the correspondences grown from
-// alike neighbourhoods and, where those found some agreement, the pair-link clusters: 0 when either has fewer than minComputable points.
+// The score of probe against gallery (read as the probe was): the strongest of the correspondences grown from
+// alike neighbourhoods, where those found some agreement the pair-link clusters, and the best of these sets and
+// the pair links' largest alike-placed set each carried over the whole overlap by a smooth map: 0 when either
+// has fewer than minComputable points.
 // The gallery holds at most 200 points.
 // When `pairings` is given it receives the correspondences the score counted.
 int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch,
