@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "XytFixtures.h"
+#include "bozorth/bozorth_params.h"
 #include "bozorth/consolidate.h"
 #include "bozorth/pair_links.h"
 #include "bozorth/prepared_probe.h"
@@ -17,6 +18,7 @@ namespace {
 
 using bozorth::MatcherPoint;
 using bozorth::PointPairing;
+constexpr size_t kLeastSeed = bozorth::kConsolidateMinSeed;
 
 std::vector<MatcherPoint> AsMatcherPoints(const std::vector<XytPoint>& points) {
   std::vector<MatcherPoint> out;
@@ -72,7 +74,7 @@ TEST(BozorthConsolidate, AFewCentralCorrespondencesCarryTheWholeDistortedPrint) 
     const std::vector<MatcherPoint> gallery = Distorted(probe, 22, seed);
     bozorth::ConsolidationScratch scratch;
     std::vector<PointPairing> pairs;
-    const int score = bozorth::ConsolidatedScore(probe, gallery, CentralSeed(probe, 8), scratch, &pairs);
+    const int score = bozorth::ConsolidatedScore(probe, gallery, CentralSeed(probe, kLeastSeed), scratch, &pairs);
     ExpectOneToOne(pairs);
     EXPECT_GE(CorrectPairs(pairs), 34) << "seed " << seed;  // of 40
     EXPECT_LE(static_cast<int>(pairs.size()) - CorrectPairs(pairs), 2) << "seed " << seed;
@@ -88,9 +90,9 @@ TEST(BozorthConsolidate, ASmallOverlapFullyPairedIsNotPunishedForWhatLiesOutside
   std::vector<PointPairing> truth;
   for (size_t i = 0; i < probe.size(); ++i)
     if (probe[i].x < 130) truth.push_back({int(i), int(gallery.size())}), gallery.push_back(all[i]);
-  ASSERT_GE(truth.size(), 12u);
+  ASSERT_GE(truth.size(), kLeastSeed + 2);
   ASSERT_LE(truth.size(), 25u);
-  const std::vector<PointPairing> seed(truth.begin(), truth.begin() + 6);
+  const std::vector<PointPairing> seed(truth.begin(), truth.begin() + kLeastSeed);
   bozorth::ConsolidationScratch scratch;
   std::vector<PointPairing> pairs;
   const int score = bozorth::ConsolidatedScore(probe, gallery, seed, scratch, &pairs);
@@ -106,8 +108,9 @@ struct ChanceCase {
 
 // Wrong seeds between unrelated lists, and seeds too small to consolidate.
 TEST(BozorthConsolidate, ChanceAndTooSmallSeedsScoreLittle) {
-  const ChanceCase cases[] = {{"six chance correspondences", 6, 15}, {"twelve chance correspondences", 12, 15},
-                              {"five true correspondences", 5, 0}};
+  const ChanceCase cases[] = {{"the fewest chance correspondences consolidated", kLeastSeed, 15},
+                              {"sixteen chance correspondences", 16, 15},
+                              {"one true correspondence too few", kLeastSeed - 1, 0}};
   for (const ChanceCase& c : cases)
     for (uint64_t seed = 31; seed < 41; ++seed) {
       const std::vector<MatcherPoint> probe = AsMatcherPoints(RandomPoints(seed, 40));

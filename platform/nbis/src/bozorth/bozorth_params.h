@@ -125,7 +125,7 @@ inline constexpr int kPairLinkGateScore = 6;
 // ---- Consolidation: the best correspondences found, carried over the whole overlap by a smooth map ----
 
 // A set of fewer correspondences than this is not consolidated, nor does a consolidated set this small score.
-inline constexpr int kConsolidateMinSeed = 6;
+inline constexpr int kConsolidateMinSeed = 10;
 // The map is an affine placement drawn towards a similarity as if by correspondences this far from the set's
 // centre (pixels), ...
 inline constexpr int kConsolidateRidgePx = 40;

@@ -9,7 +9,6 @@
 namespace sarn::nbis::bozorth {
 namespace {
 
-PlanePoint At(const MatcherPoint& p) { return PlanePoint{static_cast<double>(p.x), static_cast<double>(p.y)}; }
 
 double Distance2(const PlanePoint& a, const PlanePoint& b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
@@ -33,12 +32,12 @@ Affine FitAffine(std::span<const PointPairing> set, const Sides& sides) {
   const double n = static_cast<double>(set.size());
   PlanePoint p0, g0;
   for (const PointPairing& c : set) {
-    const PlanePoint p = At(sides.probe[c.probe]), g = At(sides.gallery[c.gallery]);
+    const PlanePoint p = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
     p0.x += p.x / n, p0.y += p.y / n, g0.x += g.x / n, g0.y += g.y / n;
   }
   double sxx = 0, sxy = 0, syy = 0, gxpx = 0, gxpy = 0, gypx = 0, gypy = 0;
   for (const PointPairing& c : set) {
-    const PlanePoint p = At(sides.probe[c.probe]), g = At(sides.gallery[c.gallery]);
+    const PlanePoint p = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
     const double px = p.x - p0.x, py = p.y - p0.y, gx = g.x - g0.x, gy = g.y - g0.y;
     sxx += px * px, sxy += px * py, syy += py * py;
     gxpx += gx * px, gxpy += gx * py, gypx += gy * px, gypy += gy * py;
@@ -71,7 +70,7 @@ class SmoothMap {
     double rx = 0, ry = 0, total = kConsolidatePriorWeightPercent / 100.0, least = 1e18;
     for (size_t i = 0; i < set_.size(); ++i) {
       if (static_cast<int>(i) == skip) continue;
-      const PlanePoint a = At(sides_.probe[set_[i].probe]), g = At(sides_.gallery[set_[i].gallery]);
+      const PlanePoint a = PlaneOf(sides_.probe[set_[i].probe]), g = PlaneOf(sides_.gallery[set_[i].gallery]);
       const double d2 = Distance2(p, a);
       least = std::min(least, d2);
       const double w = std::exp(-d2 / kTwoSigma2);
@@ -98,10 +97,10 @@ void Repair(const Sides& sides, ConsolidationScratch& s) {
   s.options.clear();
   for (size_t p = 0; p < sides.probe.size(); ++p) {
     double nearest = 0;
-    const PlanePoint q = map.Carry(At(sides.probe[p]), inSet[p], &nearest);
+    const PlanePoint q = map.Carry(PlaneOf(sides.probe[p]), inSet[p], &nearest);
     const double allowed = kConsolidateRadiusPx + kConsolidateRadiusPercent / 100.0 * nearest;
     for (size_t g = 0; g < sides.gallery.size(); ++g) {
-      const double d2 = Distance2(q, At(sides.gallery[g]));
+      const double d2 = Distance2(q, PlaneOf(sides.gallery[g]));
       if (d2 > allowed * allowed) continue;
       if (AngleDistance(sides.gallery[g].theta - sides.probe[p].theta, turn) > kConsolidateDirectionToleranceDeg)
         continue;
@@ -123,9 +122,9 @@ void Repair(const Sides& sides, ConsolidationScratch& s) {
 int MinutiaeInOverlap(const Sides& sides, ConsolidationScratch& s) {
   const SmoothMap map(s.set, sides);
   s.carried.clear();
-  for (const MatcherPoint& p : sides.probe) s.carried.push_back(map.Carry(At(p), -1));
+  for (const MatcherPoint& p : sides.probe) s.carried.push_back(map.Carry(PlaneOf(p), -1));
   std::vector<PlanePoint> gallery;
-  for (const MatcherPoint& g : sides.gallery) gallery.push_back(At(g));
+  for (const MatcherPoint& g : sides.gallery) gallery.push_back(PlaneOf(g));
   const std::vector<PlanePoint> probeOutline = ConvexOutline(s.carried), galleryOutline = ConvexOutline(gallery);
   int probeInside = 0, galleryInside = 0;
   for (const PlanePoint& q : s.carried) probeInside += InsideConvexOutline(galleryOutline, q);

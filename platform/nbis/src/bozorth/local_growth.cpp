@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "bozorth/angles.h"
+#include "bozorth/outline.h"
 
 namespace sarn::nbis::bozorth {
 namespace {
@@ -202,36 +203,16 @@ double PairWeight(const GrowthScratch& s, const Sides& sides) {
   return weight;
 }
 
-// The points of a list inside the convex hull of the chosen ones (its border included).
-int InsideOutline(std::span<const MatcherPoint> points, std::vector<int>& hull, std::vector<int> chosen) {
-  if (chosen.size() < 3) return static_cast<int>(chosen.size());
-  std::sort(chosen.begin(), chosen.end(), [&](int a, int b) {
-    return points[a].x != points[b].x ? points[a].x < points[b].x : points[a].y < points[b].y;
-  });
-  auto cross = [&](const MatcherPoint& o, const MatcherPoint& a, const MatcherPoint& b) {
-    return static_cast<double>(a.x - o.x) * static_cast<double>(b.y - o.y) -
-           static_cast<double>(a.y - o.y) * static_cast<double>(b.x - o.x);
-  };
-  // Andrew's monotone chain: the lower then the upper hull, counter-clockwise.
-  hull.assign(2 * chosen.size(), 0);
-  size_t k = 0;
-  for (size_t i = 0; i < chosen.size(); ++i) {
-    while (k >= 2 && cross(points[hull[k - 2]], points[hull[k - 1]], points[chosen[i]]) <= 0) --k;
-    hull[k++] = chosen[i];
-  }
-  for (size_t i = chosen.size() - 1, lower = k + 1; i > 0; --i) {
-    while (k >= lower && cross(points[hull[k - 2]], points[hull[k - 1]], points[chosen[i - 1]]) <= 0) --k;
-    hull[k++] = chosen[i - 1];
-  }
-  if (k < 4) return static_cast<int>(chosen.size());  // all on one line
-  hull.resize(k - 1);
+// The points of a list inside the convex hull of the chosen ones (its border included); when the chosen ones are
+// fewer than three or lie on one line, just their number.
+int InsideOutline(std::span<const MatcherPoint> points, std::span<const int> chosen) {
+  std::vector<PlanePoint> corners;
+  corners.reserve(chosen.size());
+  for (int c : chosen) corners.push_back(PlaneOf(points[c]));
+  const std::vector<PlanePoint> outline = ConvexOutline(std::move(corners));
+  if (outline.empty()) return static_cast<int>(chosen.size());
   int inside = 0;
-  for (const MatcherPoint& p : points) {
-    bool in = true;
-    for (size_t e = 0; e < hull.size() && in; ++e)
-      in = cross(points[hull[e]], points[hull[(e + 1) % hull.size()]], p) >= 0;
-    inside += in;
-  }
+  for (const MatcherPoint& p : points) inside += InsideConvexOutline(outline, PlaneOf(p));
   return inside;
 }
 
@@ -239,7 +220,7 @@ int InsideOutline(std::span<const MatcherPoint> points, std::vector<int>& hull, 
 double PairedShare(GrowthScratch& s, const Sides& sides) {
   std::vector<int> probe, gallery;
   for (int c : s.accepted) probe.push_back(s.candidates[c].probe), gallery.push_back(s.candidates[c].gallery);
-  const int inside = std::max(InsideOutline(sides.probe, s.outline, probe), InsideOutline(sides.gallery, s.outline, gallery));
+  const int inside = std::max(InsideOutline(sides.probe, probe), InsideOutline(sides.gallery, gallery));
   return std::min(1.0, static_cast<double>(s.accepted.size()) / std::max(inside, 1));
 }
 

@@ -37,7 +37,6 @@ struct GrowthScratch {
   std::vector<int> accepted;                                    // candidate indexes, in the order they joined
   std::vector<int> best;
   std::vector<uint8_t> seeded;  // per candidate: part of an earlier grown set
-  std::vector<int> outline;     // convex hull working storage
 };
 
 // The probe or gallery side of a comparison with its local codes.

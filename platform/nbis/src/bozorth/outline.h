@@ -4,12 +4,16 @@
 #include <span>
 #include <vector>
 
+#include "bozorth/pair_table.h"
+
 namespace sarn::nbis::bozorth {
 
 struct PlanePoint {
   double x = 0;
   double y = 0;
 };
+
+inline PlanePoint PlaneOf(const MatcherPoint& p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
 
 // The hull's corners, counter-clockwise; fewer than three when the points lie on one line or are fewer than three.
 std::vector<PlanePoint> ConvexOutline(std::vector<PlanePoint> points);
