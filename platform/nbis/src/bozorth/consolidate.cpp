@@ -5,21 +5,14 @@
 
 #include "bozorth/angles.h"
 #include "bozorth/bozorth_params.h"
+#include "bozorth/placement_fit.h"
 
 namespace sarn::nbis::bozorth {
 namespace {
 
-
 double Distance2(const PlanePoint& a, const PlanePoint& b) {
   return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
 }
-
-// gallery = m * probe + t.
-struct Affine {
-  double m00 = 1, m01 = 0, m10 = 0, m11 = 1, tx = 0, ty = 0;
-  PlanePoint Apply(const PlanePoint& p) const { return {m00 * p.x + m01 * p.y + tx, m10 * p.x + m11 * p.y + ty}; }
-  int Turn() const { return WrapDegrees360(std::lround(std::atan2(m10 - m01, m00 + m11) * kDegreesPerRadian)); }
-};
 
 struct Sides {
   std::span<const MatcherPoint> probe;
@@ -28,30 +21,11 @@ struct Sides {
 
 // The least-squares affine placement of the set, drawn towards its best similarity so that a set lying near one
 // line still gives a sound map.
-Affine FitAffine(std::span<const PointPairing> set, const Sides& sides) {
-  const double n = static_cast<double>(set.size());
-  PlanePoint p0, g0;
-  for (const PointPairing& c : set) {
-    const PlanePoint p = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
-    p0.x += p.x / n, p0.y += p.y / n, g0.x += g.x / n, g0.y += g.y / n;
-  }
-  double sxx = 0, sxy = 0, syy = 0, gxpx = 0, gxpy = 0, gypx = 0, gypy = 0;
-  for (const PointPairing& c : set) {
-    const PlanePoint p = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
-    const double px = p.x - p0.x, py = p.y - p0.y, gx = g.x - g0.x, gy = g.y - g0.y;
-    sxx += px * px, sxy += px * py, syy += py * py;
-    gxpx += gx * px, gxpy += gx * py, gypx += gy * px, gypy += gy * py;
-  }
-  const double spread = std::max(sxx + syy, 1.0);
-  const double a = (gxpx + gypy) / spread, b = (gypx - gxpy) / spread;
-  const double ridge = double(kConsolidateRidgePx) * kConsolidateRidgePx;
-  const double r00 = sxx + ridge, r01 = sxy, r11 = syy + ridge, det = r00 * r11 - r01 * r01;
-  const double t00 = gxpx + ridge * a, t01 = gxpy - ridge * b, t10 = gypx + ridge * b, t11 = gypy + ridge * a;
-  Affine f;
-  f.m00 = (t00 * r11 - t01 * r01) / det, f.m01 = (t01 * r00 - t00 * r01) / det;
-  f.m10 = (t10 * r11 - t11 * r01) / det, f.m11 = (t11 * r00 - t10 * r01) / det;
-  f.tx = g0.x - (f.m00 * p0.x + f.m01 * p0.y), f.ty = g0.y - (f.m10 * p0.x + f.m11 * p0.y);
-  return f;
+AffinePlacement FitAffine(std::span<const PointPairing> set, const Sides& sides) {
+  const PairMoments m = MomentsOf(set.size(), [&](size_t i) {
+    return std::pair{PlaneOf(sides.probe[set[i].probe]), PlaneOf(sides.gallery[set[i].gallery])};
+  });
+  return RidgeAffine(m, SimilarityOf(m), kConsolidateRidgePx);
 }
 
 // The affine placement bent by the residuals of the set's correspondences, each spread to its surroundings by a
@@ -84,7 +58,7 @@ class SmoothMap {
  private:
   std::span<const PointPairing> set_;
   Sides sides_;
-  Affine affine_;
+  AffinePlacement affine_;
 };
 
 // Every probe minutia paired, one to one and closest first, with a gallery minutia it is carried near and whose

@@ -6,6 +6,7 @@
 
 #include "bozorth/angles.h"
 #include "bozorth/outline.h"
+#include "bozorth/placement_fit.h"
 
 namespace sarn::nbis::bozorth {
 namespace {
@@ -52,41 +53,25 @@ struct Placement {
 // The least-squares placement of the accepted correspondences: a similarity of bounded scale drawn towards an
 // affine map as the set spreads; a single correspondence turns by its minutiae's directions.
 Placement FitPlacement(const GrowthScratch& s, const Sides& sides) {
-  const double n = static_cast<double>(s.accepted.size());
-  double px0 = 0, py0 = 0, gx0 = 0, gy0 = 0;
-  for (int c : s.accepted) {
-    const MatcherPoint &p = sides.ProbeOf(s.candidates[c]), &g = sides.GalleryOf(s.candidates[c]);
-    px0 += static_cast<double>(p.x) / n, py0 += static_cast<double>(p.y) / n;
-    gx0 += static_cast<double>(g.x) / n, gy0 += static_cast<double>(g.y) / n;
-  }
-  double sxx = 0, sxy = 0, syy = 0, gxpx = 0, gxpy = 0, gypx = 0, gypy = 0;
-  for (int c : s.accepted) {
-    const MatcherPoint &p = sides.ProbeOf(s.candidates[c]), &g = sides.GalleryOf(s.candidates[c]);
-    const double px = static_cast<double>(p.x) - px0, py = static_cast<double>(p.y) - py0;
-    const double gx = static_cast<double>(g.x) - gx0, gy = static_cast<double>(g.y) - gy0;
-    sxx += px * px, sxy += px * py, syy += py * py;
-    gxpx += gx * px, gxpy += gx * py, gypx += gy * px, gypy += gy * py;
-  }
-  double a, b;
-  if (sxx + syy > 1.0) {
-    a = (gxpx + gypy) / (sxx + syy), b = (gypx - gxpy) / (sxx + syy);
-    const double scale = std::hypot(a, b);
+  const PairMoments m = MomentsOf(s.accepted.size(), [&](size_t i) {
+    const Candidate& c = s.candidates[s.accepted[i]];
+    return std::pair{PlaneOf(sides.ProbeOf(c)), PlaneOf(sides.GalleryOf(c))};
+  });
+  Similarity similarity;
+  if (m.Spread() > 1.0) {
+    similarity = SimilarityOf(m);
+    const double scale = std::hypot(similarity.a, similarity.b);
     const double bounded = std::clamp(scale, 100.0 / kGrowthMaxScalePercent, kGrowthMaxScalePercent / 100.0);
-    if (scale > 0) a *= bounded / scale, b *= bounded / scale;
+    if (scale > 0) similarity.a *= bounded / scale, similarity.b *= bounded / scale;
   } else {
     const Candidate& seed = s.candidates[s.accepted.front()];
     const double turn = (sides.GalleryOf(seed).theta - sides.ProbeOf(seed).theta) / kDegreesPerRadian;
-    a = std::cos(turn), b = std::sin(turn);
+    similarity = {std::cos(turn), std::sin(turn)};
   }
-  // The affine map's normal equations with a ridge towards the similarity (a, -b; b, a).
-  const double ridge = double(kGrowthRidgePx) * kGrowthRidgePx;
-  const double r00 = sxx + ridge, r01 = sxy, r11 = syy + ridge;
-  const double det = r00 * r11 - r01 * r01;
-  const double t00 = gxpx + ridge * a, t01 = gxpy - ridge * b, t10 = gypx + ridge * b, t11 = gypy + ridge * a;
+  const AffinePlacement affine = RidgeAffine(m, similarity, kGrowthRidgePx);
   Placement f;
-  f.m00 = (t00 * r11 - t01 * r01) / det, f.m01 = (t01 * r00 - t00 * r01) / det;
-  f.m10 = (t10 * r11 - t11 * r01) / det, f.m11 = (t11 * r00 - t10 * r01) / det;
-  f.turn = WrapDegrees360(std::lround(std::atan2(f.m10 - f.m01, f.m00 + f.m11) * kDegreesPerRadian));
+  f.m00 = affine.m00, f.m01 = affine.m01, f.m10 = affine.m10, f.m11 = affine.m11;
+  f.turn = affine.Turn();
   return f;
 }
 
