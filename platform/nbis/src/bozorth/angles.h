@@ -19,6 +19,10 @@ inline int WrapDegrees360(int64_t degrees) {
   return static_cast<int>(r < 0 ? r + 360 : r);
 }
 
+// An angle in degrees within -360..719 (a sum or difference of two in 0..359) brought into 0..359, without
+// dividing.
+inline int WrapNearDegrees360(int degrees) { return degrees < 0 ? degrees + 360 : degrees >= 360 ? degrees - 360 : degrees; }
+
 // Any int angle in degrees brought into (-180, 180].
 inline int WrapDegrees180(int64_t degrees) {
   int r = WrapDegrees360(degrees);
