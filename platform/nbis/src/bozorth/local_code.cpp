@@ -32,10 +32,10 @@ class CellTable {
   static constexpr int kSide = static_cast<int>((kCodeGridSide + 2 * kSpreadCells) * kSteps) + 2;
 
   // The cells within the spread of a neighbour at (u, v), in cells from the square's corner, each within
-  // -spread .. side + spread.
+  // -spread .. side + spread; a place outside that (within the pair distance) gives the nearest border's.
   uint64_t Cells(double u, double v) const {
     const int i = static_cast<int>((u + kSpreadCells) * kSteps + 0.5), j = static_cast<int>((v + kSpreadCells) * kSteps + 0.5);
-    return cells_[j * kSide + i];
+    return cells_[std::clamp(j, 0, kSide - 1) * kSide + std::clamp(i, 0, kSide - 1)];
   }
 
   double Cos(int degrees) const { return cos_[degrees]; }
@@ -84,8 +84,7 @@ void AddNeighbour(LocalCode& code, const CellTable& table, int length, int beari
   // Masks rather than branches (whether a neighbour reaches the square, and which bands it sets, follow no
   // pattern a processor could predict): one beyond the reach is looked up at the border and sets nothing.
   const bool reaches = (along <= kReachCells) & (along >= -kReachCells) & (across <= kReachCells) & (across >= -kReachCells);
-  const double u = std::min(std::max(along, -kReachCells), kReachCells), v = std::min(std::max(across, -kReachCells), kReachCells);
-  const uint64_t set = table.Cells(u + kHalf, v + kHalf) & (uint64_t{0} - uint64_t{reaches});
+  const uint64_t set = table.Cells(along + kHalf, across + kHalf) & (uint64_t{0} - uint64_t{reaches});
   const uint32_t bands = table.Bands(relative);
   for (int b = 0; b < kCodeDirectionBands; ++b) code.bands[b] |= set & (uint64_t{0} - ((bands >> b) & 1u));
 }

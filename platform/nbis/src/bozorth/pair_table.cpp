@@ -26,17 +26,17 @@ std::vector<MatcherPoint> ReadPoints(const XytColumns& columns, Reading reading)
 
 namespace {
 
-PairEntry MakeEntry(const VectorTables& tables, const MatcherPoint& a, const MatcherPoint& b, int dx, int dy, int d2,
-                    size_t first, size_t second) {
-  PairEntry entry;
-  int line = tables.Direction(dx, dy);
+// Fills the entry in place (built aside and copied, its narrow fields would be read back whole before they were
+// written).
+void FillEntry(PairEntry& entry, const VectorTables& tables, const MatcherPoint& a, const MatcherPoint& b, int dx,
+               int dy, int d2, size_t first, size_t second) {
+  const int line = tables.Direction(dx, dy);
   entry.length = tables.Length(d2);
   entry.line = static_cast<int16_t>(line);
   entry.beta1 = static_cast<int16_t>(WrapNearDegrees360(a.theta - line));
   entry.beta2 = static_cast<int16_t>(WrapNearDegrees360(b.theta - line));
   entry.first = static_cast<uint8_t>(first);
   entry.second = static_cast<uint8_t>(second);
-  return entry;
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ void BuildPairTable(std::span<const MatcherPoint> points, bool directed, std::ve
       const size_t j = near[k];
       const int ix = static_cast<int>(points[j].x - points[i].x), iy = static_cast<int>(points[j].y - points[i].y);
       const int d2 = ix * ix + iy * iy;
-      out.push_back(MakeEntry(tables, points[i], points[j], ix, iy, d2, i, j));
-      if (directed) out.push_back(MakeEntry(tables, points[j], points[i], -ix, -iy, d2, j, i));
+      FillEntry(out.emplace_back(), tables, points[i], points[j], ix, iy, d2, i, j);
+      if (directed) FillEntry(out.emplace_back(), tables, points[j], points[i], -ix, -iy, d2, j, i);
     }
   }
 }
