@@ -15,13 +15,15 @@ constexpr int kBandDeg = 360 / kCodeDirectionBands;
 // Neighbours this far along either axis of the minutia's frame still reach a cell.
 constexpr double kReachPx = kCodeRadiusPx + kSpreadCells * kCellPx;
 
-// The direction bands a relative direction (0..359) sets: its own and, near a border, the next one.
-uint32_t BandsOf(int relative) {
+// The direction bands a relative direction (0..359) sets: its own and, near a border, the next one (else its
+// own again).
+std::array<uint8_t, 2> BandsOf(int relative) {
+  static_assert(kCodeDirectionSpreadDeg < kBandDeg / 2, "a direction lies near one border at most");
   const int band = relative / kBandDeg, within = relative % kBandDeg;
-  uint32_t bands = 1u << band;
-  if (within < kCodeDirectionSpreadDeg) bands |= 1u << ((band + kCodeDirectionBands - 1) % kCodeDirectionBands);
-  if (within >= kBandDeg - kCodeDirectionSpreadDeg) bands |= 1u << ((band + 1) % kCodeDirectionBands);
-  return bands;
+  int other = band;
+  if (within < kCodeDirectionSpreadDeg) other = (band + kCodeDirectionBands - 1) % kCodeDirectionBands;
+  if (within >= kBandDeg - kCodeDirectionSpreadDeg) other = (band + 1) % kCodeDirectionBands;
+  return {static_cast<uint8_t>(band), static_cast<uint8_t>(other)};
 }
 
 // The cells a neighbour sets, by its place in the square quantised to quarters of a cell; and the cosines and
@@ -40,8 +42,8 @@ class CellTable {
 
   double Cos(int degrees) const { return cos_[degrees]; }
   double Sin(int degrees) const { return sin_[degrees]; }
-  // The direction bands a relative direction (0..359) sets, one bit each.
-  uint32_t Bands(int relative) const { return bands_[relative]; }
+  // The direction bands a relative direction (0..359) sets: its own and the one it lies near, or its own twice.
+  std::array<uint8_t, 2> Bands(int relative) const { return bands_[relative]; }
 
   static const CellTable& Get() {
     static const CellTable table;
@@ -53,7 +55,7 @@ class CellTable {
     for (int d = 0; d < 360; ++d) {
       cos_[d] = std::cos(d * kRadiansPerDegree);
       sin_[d] = std::sin(d * kRadiansPerDegree);
-      bands_[d] = static_cast<uint8_t>(BandsOf(d));
+      bands_[d] = BandsOf(d);
     }
     for (int j = 0; j < kSide; ++j)
       for (int i = 0; i < kSide; ++i) cells_[j * kSide + i] = CellsNear(double(i) / kSteps - kSpreadCells, double(j) / kSteps - kSpreadCells);
@@ -71,22 +73,23 @@ class CellTable {
 
   std::array<uint64_t, kSide * kSide> cells_{};
   std::array<double, 360> cos_{}, sin_{};
-  std::array<uint8_t, 360> bands_{};
+  std::array<std::array<uint8_t, 2>, 360> bands_{};
 };
 
 // Sets the cells and bands of a neighbour at `length` (sixteenths of a pixel) and `bearing` (degrees from the
 // minutia's direction) whose direction differs from the minutia's by `relative` degrees.
-void AddNeighbour(LocalCode& code, const CellTable& table, int length, int bearing, int relative) {
+[[gnu::always_inline]] inline void AddNeighbour(LocalCode& code, const CellTable& table, int length, int bearing, int relative) {
   constexpr double kCellsPerLength = 1.0 / (kDistanceScale * kCellPx);
   const double cells = length * kCellsPerLength;
   const double along = cells * table.Cos(bearing), across = cells * table.Sin(bearing);
   constexpr double kReachCells = kReachPx / kCellPx, kHalf = kCodeGridSide / 2.0;
-  // Masks rather than branches (whether a neighbour reaches the square, and which bands it sets, follow no
-  // pattern a processor could predict): one beyond the reach is looked up at the border and sets nothing.
+  // A mask rather than a branch (whether a neighbour reaches the square follows no pattern a processor could
+  // predict): one beyond the reach is looked up at the border and sets nothing.
   const bool reaches = (along <= kReachCells) & (along >= -kReachCells) & (across <= kReachCells) & (across >= -kReachCells);
   const uint64_t set = table.Cells(along + kHalf, across + kHalf) & (uint64_t{0} - uint64_t{reaches});
-  const uint32_t bands = table.Bands(relative);
-  for (int b = 0; b < kCodeDirectionBands; ++b) code.bands[b] |= set & (uint64_t{0} - ((bands >> b) & 1u));
+  const std::array<uint8_t, 2> bands = table.Bands(relative);
+  code.bands[bands[0]] |= set;
+  code.bands[bands[1]] |= set;
 }
 
 }  // namespace
