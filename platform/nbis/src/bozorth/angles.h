@@ -19,6 +19,14 @@ inline int WrapDegrees360(int64_t degrees) {
   return static_cast<int>(r < 0 ? r + 360 : r);
 }
 
+// An angle in degrees within -360..719 (a sum or difference of two in 0..359) brought into 0..359, without
+// dividing.
+inline int WrapNearDegrees360(int degrees) {
+  // Masks rather than branches: the sign of a difference of two directions follows no pattern.
+  degrees += 360 & -static_cast<int>(degrees < 0);
+  return degrees - (360 & -static_cast<int>(degrees >= 360));
+}
+
 // Any int angle in degrees brought into (-180, 180].
 inline int WrapDegrees180(int64_t degrees) {
   int r = WrapDegrees360(degrees);

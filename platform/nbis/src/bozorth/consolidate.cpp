@@ -28,50 +28,58 @@ AffinePlacement FitAffine(std::span<const PointPairing> set, const Sides& sides)
   return RidgeAffine(m, SimilarityOf(m), kConsolidateRidgePx);
 }
 
+constexpr double kTwoSigma2 = 2.0 * kConsolidateKernelPx * kConsolidateKernelPx;
+
 // The affine placement bent by the residuals of the set's correspondences, each spread to its surroundings by a
 // Gaussian kernel and drawn towards no bend where few correspondences are near.
 class SmoothMap {
  public:
-  SmoothMap(std::span<const PointPairing> set, const Sides& sides) : set_(set), sides_(sides), affine_(FitAffine(set, sides)) {}
+  SmoothMap(const Sides& sides, ConsolidationScratch& s) : sides_(sides), s_(s), affine_(FitAffine(s.set, sides)) {
+    s.rests.clear();
+    for (const PointPairing& c : s.set) {
+      const PlanePoint a = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
+      const PlanePoint placed = affine_.Apply(a);
+      s.rests.push_back({static_cast<size_t>(c.probe), a, PlanePoint{g.x - placed.x, g.y - placed.y}});
+    }
+  }
 
   int Turn() const { return affine_.Turn(); }
 
-  // Where the map carries a probe point, leaving out the set's correspondence `skip` (-1: none), and the
+  // Where the map carries probe point p, leaving out the set's correspondence `skip` (-1: none), and the
   // distance to the nearest correspondence it rests on.
-  PlanePoint Carry(const PlanePoint& p, int skip, double* nearest = nullptr) const {
-    constexpr double kTwoSigma2 = 2.0 * kConsolidateKernelPx * kConsolidateKernelPx;
-    PlanePoint q = affine_.Apply(p);
+  PlanePoint Carry(size_t p, int skip, double* nearest = nullptr) const {
+    const PlanePoint at = PlaneOf(sides_.probe[p]);
+    PlanePoint q = affine_.Apply(at);
     double rx = 0, ry = 0, total = kConsolidatePriorWeightPercent / 100.0, least = 1e18;
-    for (size_t i = 0; i < set_.size(); ++i) {
+    for (size_t i = 0; i < s_.rests.size(); ++i) {
       if (static_cast<int>(i) == skip) continue;
-      const PlanePoint a = PlaneOf(sides_.probe[set_[i].probe]), g = PlaneOf(sides_.gallery[set_[i].gallery]);
-      const double d2 = Distance2(p, a);
+      const ConsolidationScratch::Rest& r = s_.rests[i];
+      const double d2 = Distance2(at, r.at);
       least = std::min(least, d2);
-      const double w = std::exp(-d2 / kTwoSigma2);
-      const PlanePoint placed = affine_.Apply(a);
-      rx += w * (g.x - placed.x), ry += w * (g.y - placed.y), total += w;
+      const double w = s_.kernel.Weight(p, r.probe, d2);
+      rx += w * r.residual.x, ry += w * r.residual.y, total += w;
     }
     if (nearest) *nearest = std::sqrt(least);
     return PlanePoint{q.x + rx / total, q.y + ry / total};
   }
 
  private:
-  std::span<const PointPairing> set_;
   Sides sides_;
+  ConsolidationScratch& s_;
   AffinePlacement affine_;
 };
 
 // Every probe minutia paired, one to one and closest first, with a gallery minutia it is carried near and whose
 // direction turns as the map does.
 void Repair(const Sides& sides, ConsolidationScratch& s) {
-  const SmoothMap map(s.set, sides);
+  const SmoothMap map(sides, s);
   const int turn = map.Turn();
-  std::vector<int> inSet(sides.probe.size(), -1);
-  for (size_t i = 0; i < s.set.size(); ++i) inSet[s.set[i].probe] = static_cast<int>(i);
+  s.inSet.assign(sides.probe.size(), -1);
+  for (size_t i = 0; i < s.set.size(); ++i) s.inSet[s.set[i].probe] = static_cast<int>(i);
   s.options.clear();
   for (size_t p = 0; p < sides.probe.size(); ++p) {
     double nearest = 0;
-    const PlanePoint q = map.Carry(PlaneOf(sides.probe[p]), inSet[p], &nearest);
+    const PlanePoint q = map.Carry(p, s.inSet[p], &nearest);
     const double allowed = kConsolidateRadiusPx + kConsolidateRadiusPercent / 100.0 * nearest;
     for (size_t g = 0; g < sides.gallery.size(); ++g) {
       const double d2 = Distance2(q, PlaneOf(sides.gallery[g]));
@@ -82,11 +90,12 @@ void Repair(const Sides& sides, ConsolidationScratch& s) {
     }
   }
   std::stable_sort(s.options.begin(), s.options.end(), [](const auto& a, const auto& b) { return a.share < b.share; });
-  std::vector<uint8_t> probeTaken(sides.probe.size(), 0), galleryTaken(sides.gallery.size(), 0);
+  s.probeTaken.assign(sides.probe.size(), 0);
+  s.galleryTaken.assign(sides.gallery.size(), 0);
   s.set.clear();
   for (const auto& o : s.options) {
-    if (probeTaken[o.probe] || galleryTaken[o.gallery]) continue;
-    probeTaken[o.probe] = galleryTaken[o.gallery] = 1;
+    if (s.probeTaken[o.probe] || s.galleryTaken[o.gallery]) continue;
+    s.probeTaken[o.probe] = s.galleryTaken[o.gallery] = 1;
     s.set.push_back(PointPairing{o.probe, o.gallery});
   }
 }
@@ -94,25 +103,38 @@ void Repair(const Sides& sides, ConsolidationScratch& s) {
 // The minutiae of either list inside the area both impressions cover (the probe's outline carried by the map,
 // met with the gallery's), in whichever list has more of them.
 int MinutiaeInOverlap(const Sides& sides, ConsolidationScratch& s) {
-  const SmoothMap map(s.set, sides);
+  const SmoothMap map(sides, s);
   s.carried.clear();
-  for (const MatcherPoint& p : sides.probe) s.carried.push_back(map.Carry(PlaneOf(p), -1));
-  std::vector<PlanePoint> gallery;
-  for (const MatcherPoint& g : sides.gallery) gallery.push_back(PlaneOf(g));
-  const std::vector<PlanePoint> probeOutline = ConvexOutline(s.carried), galleryOutline = ConvexOutline(gallery);
+  for (size_t p = 0; p < sides.probe.size(); ++p) s.carried.push_back(map.Carry(p, -1));
+  s.gallery.clear();
+  for (const MatcherPoint& g : sides.gallery) s.gallery.push_back(PlaneOf(g));
+  const std::vector<PlanePoint> probeOutline = ConvexOutline(s.carried), galleryOutline = ConvexOutline(s.gallery);
   int probeInside = 0, galleryInside = 0;
   for (const PlanePoint& q : s.carried) probeInside += InsideConvexOutline(galleryOutline, q);
-  for (const PlanePoint& g : gallery) galleryInside += InsideConvexOutline(probeOutline, g);
+  for (const PlanePoint& g : s.gallery) galleryInside += InsideConvexOutline(probeOutline, g);
   return std::max(probeInside, galleryInside);
 }
 
 }  // namespace
+
+void ProbeKernel::Use(std::span<const MatcherPoint> probe) {
+  const bool same = probe.size() == points_.size() &&
+                    std::equal(probe.begin(), probe.end(), points_.begin(), [](const MatcherPoint& a, const MatcherPoint& b) {
+                      return a.x == b.x && a.y == b.y;
+                    });
+  if (same) return;
+  points_.assign(probe.begin(), probe.end());
+  weights_.assign(probe.size() * probe.size(), -1.0);
+}
+
+double ProbeKernel::Gaussian(double d2) { return std::exp(-d2 / kTwoSigma2); }
 
 int ConsolidatedScore(std::span<const MatcherPoint> probe, std::span<const MatcherPoint> gallery,
                       std::span<const PointPairing> seed, ConsolidationScratch& s, std::vector<PointPairing>* pairings) {
   if (pairings) pairings->clear();
   if (static_cast<int>(seed.size()) < kConsolidateMinSeed) return 0;
   const Sides sides{probe, gallery};
+  s.kernel.Use(probe);
   s.set.assign(seed.begin(), seed.end());
   for (int round = 0; round < kConsolidateRounds; ++round) {
     Repair(sides, s);

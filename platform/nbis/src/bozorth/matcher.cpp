@@ -9,7 +9,7 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   if (pairings) pairings->clear();
   int galleryCount = static_cast<int>(gallery.x.size());
   if (probe.PointCount() < minComputable || galleryCount < minComputable) return 0;
-  scratch.galleryPoints = ReadPoints(gallery, probe.ReadingUsed());
+  ReadPoints(gallery, probe.ReadingUsed(), scratch.galleryPoints);
   BuildPairTable(scratch.galleryPoints, /*directed=*/false, scratch.galleryPairs);
   BuildLocalCodes(scratch.galleryPoints.size(), scratch.galleryPairs, /*directed=*/false, scratch.galleryCodes);
   std::vector<PointPairing>& best = scratch.bestPairings;

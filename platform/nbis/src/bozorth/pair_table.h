@@ -26,6 +26,8 @@ struct XytColumns {
 };
 
 std::vector<MatcherPoint> ReadPoints(const XytColumns& columns, Reading reading);
+// The same into a list that is reused.
+void ReadPoints(const XytColumns& columns, Reading reading, std::vector<MatcherPoint>& points);
 
 // Two minutiae and their geometry: the joining line's length and direction, and each minutia's angle to it.
 struct PairEntry {
