@@ -121,6 +121,9 @@ inline constexpr int kGrowthLikenessFloorPercent = 50;
 // Pair-link clusters are looked for only when the grown correspondences score at least this much: where
 // neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison).
 inline constexpr int kPairLinkGateScore = 6;
+// Lists whose lengths' geometric mean is below this are looked at for pair-link clusters whatever they grew: a
+// sparse print's overlap may hold too few alike neighbourhoods to grow a set, and its links cost little.
+inline constexpr int kPairLinkShortList = 36;
 
 // ---- Consolidation: the best correspondences found, carried over the whole overlap by a smooth map ----
 
