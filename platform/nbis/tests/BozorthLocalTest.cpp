@@ -156,6 +156,18 @@ std::vector<XytPoint> PartlySharedImpression(const std::vector<XytPoint>& points
   return Moved(shared, 10, 8, -6, /*yDown=*/true, 150, 150);
 }
 
+// Two impressions of a print of `minutiae` random minutiae on a width x height sensor, sharing its part below
+// `keepBelowX`.
+struct PrintPair {
+  xyt_struct first;
+  xyt_struct second;
+};
+PrintPair PartlySharedPair(uint64_t seed, int minutiae, int width, int height, int keepBelowX, int jitterPx,
+                           int extra) {
+  const std::vector<XytPoint> points = RandomPoints(seed, minutiae, width, height);
+  return {ToXyt(points), ToXyt(PartlySharedImpression(points, keepBelowX, jitterPx, 12, extra, seed * 7))};
+}
+
 struct SmallPrint {
   uint64_t seed;
   int minutiae;    // of the print on a 300 x 300 sensor
@@ -169,10 +181,8 @@ class SmallPrintPair : public ::testing::TestWithParam<SmallPrint> {};
 TEST_P(SmallPrintPair, MatchesWhenItsImpressionsShareAPart) {
   ScopedSetting reading(m1_xyt, 1);
   const SmallPrint print = GetParam();
-  const std::vector<XytPoint> points = RandomPoints(print.seed, print.minutiae, 300, 300);
-  xyt_struct probe = ToXyt(points);
-  xyt_struct other = ToXyt(PartlySharedImpression(points, print.keepBelowX, 3, 12, 6, print.seed * 7));
-  EXPECT_GE(FreshScore(probe, other), 35);
+  PrintPair pair = PartlySharedPair(print.seed, print.minutiae, 300, 300, print.keepBelowX, 3, 6);
+  EXPECT_GE(FreshScore(pair.first, pair.second), 35);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prints, SmallPrintPair,
@@ -192,11 +202,9 @@ class SparsePrintPair : public ::testing::TestWithParam<SparsePrint> {};
 TEST_P(SparsePrintPair, MatchesThoughTooFewNeighbourhoodsAgreeToGrowASet) {
   ScopedSetting reading(m1_xyt, 1);
   const SparsePrint print = GetParam();
-  const std::vector<XytPoint> points = RandomPoints(print.seed, print.minutiae, 256, 300);
-  xyt_struct probe = ToXyt(points);
-  xyt_struct other = ToXyt(PartlySharedImpression(points, print.keepBelowX, 4, 12, print.extra, print.seed * 7));
-  EXPECT_GE(FreshScore(probe, other), 35);
-  EXPECT_GE(FreshScore(other, probe), 35);
+  PrintPair pair = PartlySharedPair(print.seed, print.minutiae, 256, 300, print.keepBelowX, 4, print.extra);
+  EXPECT_GE(FreshScore(pair.first, pair.second), 35);
+  EXPECT_GE(FreshScore(pair.second, pair.first), 35);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prints, SparsePrintPair,

@@ -18,9 +18,7 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   // Where neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison); a small grown
   // set is still worth carrying over the rest of the overlap. Short lists are always linked: there a true
   // overlap may hold too few neighbours to grow a set, and links cost little.
-  const bool shortLists = static_cast<double>(probe.PointCount()) * galleryCount <
-                          static_cast<double>(kPairLinkShortList) * kPairLinkShortList;
-  if (score >= kPairLinkGateScore || shortLists) {
+  if (score >= kPairLinkGateScore || ShortLists(static_cast<size_t>(probe.PointCount()), gallery.x.size())) {
     FindPairLinks(probe, scratch.galleryPairs, scratch.links);
     const int linked = ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster,
                                   &scratch.linkedPairings, &scratch.placedPairings);
