@@ -156,6 +156,18 @@ std::vector<XytPoint> PartlySharedImpression(const std::vector<XytPoint>& points
   return Moved(shared, 10, 8, -6, /*yDown=*/true, 150, 150);
 }
 
+// Two impressions of a print of `minutiae` random minutiae on a width x height sensor, sharing its part below
+// `keepBelowX`.
+struct PrintPair {
+  xyt_struct first;
+  xyt_struct second;
+};
+PrintPair PartlySharedPair(uint64_t seed, int minutiae, int width, int height, int keepBelowX, int jitterPx,
+                           int extra) {
+  const std::vector<XytPoint> points = RandomPoints(seed, minutiae, width, height);
+  return {ToXyt(points), ToXyt(PartlySharedImpression(points, keepBelowX, jitterPx, 12, extra, seed * 7))};
+}
+
 struct SmallPrint {
   uint64_t seed;
   int minutiae;    // of the print on a 300 x 300 sensor
@@ -169,14 +181,63 @@ class SmallPrintPair : public ::testing::TestWithParam<SmallPrint> {};
 TEST_P(SmallPrintPair, MatchesWhenItsImpressionsShareAPart) {
   ScopedSetting reading(m1_xyt, 1);
   const SmallPrint print = GetParam();
-  const std::vector<XytPoint> points = RandomPoints(print.seed, print.minutiae, 300, 300);
-  xyt_struct probe = ToXyt(points);
-  xyt_struct other = ToXyt(PartlySharedImpression(points, print.keepBelowX, 3, 12, 6, print.seed * 7));
-  EXPECT_GE(FreshScore(probe, other), 35);
+  PrintPair pair = PartlySharedPair(print.seed, print.minutiae, 300, 300, print.keepBelowX, 3, 6);
+  EXPECT_GE(FreshScore(pair.first, pair.second), 35);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prints, SmallPrintPair,
                          ::testing::Values(SmallPrint{23, 20, 220}, SmallPrint{24, 26, 180}, SmallPrint{25, 22, 170}));
+
+struct SparsePrint {
+  uint64_t seed;
+  int minutiae;    // of the print on a 256 x 300 sensor
+  int keepBelowX;  // the part both impressions show
+  int extra;       // minutiae of the other impression's own
+};
+
+class SparsePrintPair : public ::testing::TestWithParam<SparsePrint> {};
+
+// An arch on a small sensor leaves a dozen or so minutiae, spaced so far apart that the shared part holds too few
+// alike neighbourhoods to grow a set: the pair links must still find the overlap.
+TEST_P(SparsePrintPair, MatchesThoughTooFewNeighbourhoodsAgreeToGrowASet) {
+  ScopedSetting reading(m1_xyt, 1);
+  const SparsePrint print = GetParam();
+  PrintPair pair = PartlySharedPair(print.seed, print.minutiae, 256, 300, print.keepBelowX, 4, print.extra);
+  EXPECT_GE(FreshScore(pair.first, pair.second), 35);
+  EXPECT_GE(FreshScore(pair.second, pair.first), 35);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prints, SparsePrintPair,
+                         ::testing::Values(SparsePrint{101, 13, 200, 2}, SparsePrint{105, 13, 200, 5},
+                                           SparsePrint{117, 13, 230, 2}, SparsePrint{124, 16, 200, 5},
+                                           SparsePrint{126, 16, 230, 2}, SparsePrint{102, 20, 200, 2}));
+
+struct SparseLists {
+  int minutiae;
+  int width;
+  int height;
+};
+
+class SparseImpostors : public ::testing::TestWithParam<SparseLists> {};
+
+// Short lists are always looked at for pair links: unrelated short lists must stay clear of the match line.
+TEST_P(SparseImpostors, UnrelatedShortListsStayBelowTheMatchingLine) {
+  ScopedSetting reading(m1_xyt, 1);
+  const SparseLists lists = GetParam();
+  int highest = 0;
+  for (uint64_t seed = 200; seed < 260; ++seed) {
+    xyt_struct probe = ToXyt(RandomPoints(seed, lists.minutiae, lists.width, lists.height));
+    xyt_struct gallery = ToXyt(RandomPoints(seed + 500, lists.minutiae + static_cast<int>(seed % 7), lists.width,
+                                            lists.height));
+    highest = std::max(highest, FreshScore(probe, gallery));
+  }
+  EXPECT_LT(highest, 25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, SparseImpostors,
+                         ::testing::Values(SparseLists{10, 256, 300}, SparseLists{14, 256, 300},
+                                           SparseLists{20, 256, 300}, SparseLists{28, 300, 300},
+                                           SparseLists{33, 300, 480}));
 
 }  // namespace
 }  // namespace sarn::nbis::testing

@@ -69,8 +69,11 @@ inline constexpr int kCodeDirectionSpreadDeg = 25;
 // A code with fewer bits set than this (too few neighbours) seeds nothing.
 inline constexpr int kMinCodeBits = 8;
 
-// Each probe minutia keeps this many best gallery candidates by local similarity, ...
+// Each probe minutia keeps this many best gallery candidates by local similarity (this many where both lists
+// are short: a sparse print's neighbourhoods hold few neighbours, so its true partner ranks lower), ...
 inline constexpr int kCandidatesPerProbe = 3;
+inline constexpr int kShortListCandidatesPerProbe = 4;
+static_assert(kShortListCandidatesPerProbe >= kCandidatesPerProbe);
 // ... those at least this similar (per mille, 2 |a & b| / (|a| + |b|) of the two codes).
 inline constexpr int kMinCandidateSimilarity = 250;
 // Growth starts in turn from each of this many best candidates not taken by an earlier grown set.
@@ -121,6 +124,10 @@ inline constexpr int kGrowthLikenessFloorPercent = 50;
 // Pair-link clusters are looked for only when the grown correspondences score at least this much: where
 // neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison).
 inline constexpr int kPairLinkGateScore = 6;
+// Lists whose lengths' geometric mean is below this are short: they are looked at for pair-link clusters
+// whatever they grew (a sparse print's overlap may hold too few alike neighbourhoods to grow a set, and its links
+// cost little) and keep more candidates per probe minutia.
+inline constexpr int kShortList = 36;
 
 // ---- Consolidation: the best correspondences found, carried over the whole overlap by a smooth map ----
 

@@ -11,11 +11,12 @@
 namespace sarn::nbis::bozorth {
 namespace {
 
-// Up to kCandidatesPerProbe gallery minutiae per probe minutia, then all by similarity, best first.
-void CollectCandidates(const CodedPoints& probe, const CodedPoints& gallery, std::vector<Candidate>& out) {
+// Up to `perProbe` gallery minutiae per probe minutia, then all by similarity, best first.
+void CollectCandidates(const CodedPoints& probe, const CodedPoints& gallery, int perProbe,
+                       std::vector<Candidate>& out) {
   out.clear();
   for (size_t p = 0; p < probe.codes.size(); ++p) {
-    std::array<Candidate, kCandidatesPerProbe> best{};
+    std::array<Candidate, kShortListCandidatesPerProbe> best{};
     int kept = 0;
     const LocalCode& code = probe.codes[p];
     if (code.bits < kMinCodeBits) continue;
@@ -26,8 +27,8 @@ void CollectCandidates(const CodedPoints& probe, const CodedPoints& gallery, std
       const int shared = SharedBits(code, other);
       if (2000 * shared < kMinCandidateSimilarity * (code.bits + other.bits)) continue;
       const int similarity = 2000 * shared / (code.bits + other.bits);
-      if (kept == kCandidatesPerProbe && similarity <= best[kept - 1].similarity) continue;
-      int at = kept < kCandidatesPerProbe ? kept++ : kept - 1;
+      if (kept == perProbe && similarity <= best[kept - 1].similarity) continue;
+      int at = kept < perProbe ? kept++ : kept - 1;
       while (at > 0 && best[at - 1].similarity < similarity) best[at] = best[at - 1], --at;
       best[at] = Candidate{static_cast<uint8_t>(p), static_cast<uint8_t>(g), static_cast<int16_t>(similarity)};
     }
@@ -229,7 +230,9 @@ int SetScore(GrowthScratch& s, const Sides& sides) {
 int GrowthScore(const CodedPoints& probe, const CodedPoints& gallery, GrowthScratch& s,
                 std::vector<PointPairing>* pairings) {
   if (pairings) pairings->clear();
-  CollectCandidates(probe, gallery, s.candidates);
+  const int perProbe = ShortLists(probe.points.size(), gallery.points.size()) ? kShortListCandidatesPerProbe
+                                                                              : kCandidatesPerProbe;
+  CollectCandidates(probe, gallery, perProbe, s.candidates);
   const Sides sides{probe.points, gallery.points};
   s.seeded.assign(s.candidates.size(), 0);
   s.best.clear();

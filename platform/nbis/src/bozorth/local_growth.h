@@ -45,6 +45,12 @@ struct CodedPoints {
   std::span<const LocalCode> codes;
 };
 
+// Whether two lists are short by the geometric mean of their lengths.
+inline bool ShortLists(size_t probeCount, size_t galleryCount) {
+  return static_cast<double>(probeCount) * static_cast<double>(galleryCount) <
+         static_cast<double>(kShortList) * kShortList;
+}
+
 // The score of the best grown set on the pair-link score's scale; 0 when no set reaches the least size. When
 // `pairings` is given it receives that set's correspondences.
 int GrowthScore(const CodedPoints& probe, const CodedPoints& gallery, GrowthScratch& scratch,

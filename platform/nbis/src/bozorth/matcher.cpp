@@ -16,8 +16,9 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
   int score = GrowthScore(CodedPoints{probe.Points(), probe.Codes()},
                           CodedPoints{scratch.galleryPoints, scratch.galleryCodes}, scratch.growth, &best);
   // Where neighbourhoods agree nowhere, pair links add nothing (and cost most of a comparison); a small grown
-  // set is still worth carrying over the rest of the overlap.
-  if (score >= kPairLinkGateScore) {
+  // set is still worth carrying over the rest of the overlap. Short lists are always linked: there a true
+  // overlap may hold too few neighbours to grow a set, and links cost little.
+  if (score >= kPairLinkGateScore || ShortLists(static_cast<size_t>(probe.PointCount()), gallery.x.size())) {
     FindPairLinks(probe, scratch.galleryPairs, scratch.links);
     const int linked = ScoreLinks(scratch.links, probe.Points(), scratch.galleryPoints, scratch.cluster,
                                   &scratch.linkedPairings, &scratch.placedPairings);
