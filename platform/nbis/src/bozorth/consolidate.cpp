@@ -113,11 +113,13 @@ void Repair(const Direction& forward, const Direction& backward, ConsolidationSc
   s.options.clear();
   for (size_t p = 0; p < sides.probe.size(); ++p) {
     for (size_t g = 0; g < sides.gallery.size(); ++g) {
-      const double share = (CarriedShare(forward, p, g) + CarriedShare(backward, g, p)) / 2;
+      const double there = CarriedShare(forward, p, g);
+      if (there > 2) continue;  // the mean is above 1 whatever the way back gives
+      const double share = (there + CarriedShare(backward, g, p)) / 2;
       if (share > 1) continue;
-      const int there = AngleDistance(sides.gallery[g].theta - sides.probe[p].theta, turn);
-      const int backAgain = AngleDistance(sides.probe[p].theta - sides.gallery[g].theta, back);
-      if (there + backAgain > 2 * kConsolidateDirectionToleranceDeg) continue;
+      const int turned = AngleDistance(sides.gallery[g].theta - sides.probe[p].theta, turn);
+      const int turnedBack = AngleDistance(sides.probe[p].theta - sides.gallery[g].theta, back);
+      if (turned + turnedBack > 2 * kConsolidateDirectionToleranceDeg) continue;
       s.options.push_back({static_cast<int>(p), static_cast<int>(g), share});
     }
   }
