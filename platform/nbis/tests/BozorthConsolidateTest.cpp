@@ -128,6 +128,57 @@ TEST(BozorthConsolidate, ChanceAndTooSmallSeedsScoreLittle) {
     }
 }
 
+struct BothWaysCase {
+  const char* name;
+  double edgePixels;
+  size_t dropped;    // the gallery's last minutiae left out, ...
+  size_t spurious;   // ... and this many of another list's added
+  bool chanceSeed;   // a seed of wrong correspondences
+};
+
+std::vector<PointPairing> Mirrored(const std::vector<PointPairing>& pairs) {
+  std::vector<PointPairing> out;
+  for (const PointPairing& p : pairs) out.push_back({p.gallery, p.probe});
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.probe < b.probe; });
+  return out;
+}
+
+// Which list is the probe must not change what a comparison finds: the same seed, seen from either side, is
+// consolidated to the same pairs and the same score, however far the skin bends.
+TEST(BozorthConsolidate, EitherListAsTheProbeGivesTheSamePairsAndScore) {
+  const BothWaysCase cases[] = {{"turned and shifted", 0, 0, 0, false},
+                                {"bent by 22 px at the edge", 22, 0, 0, false},
+                                {"bent by 40 px, a third missing, spurious minutiae", 40, 13, 8, false},
+                                {"wrong correspondences between unrelated lists", 0, 0, 0, true}};
+  for (const BothWaysCase& c : cases)
+    for (uint64_t seed = 61; seed < 71; ++seed) {
+      const std::vector<MatcherPoint> probe = AsMatcherPoints(RandomPoints(seed, 40));
+      std::vector<MatcherPoint> gallery =
+          c.chanceSeed ? AsMatcherPoints(RandomPoints(seed + 100, 40)) : Distorted(probe, c.edgePixels, seed);
+      gallery.resize(gallery.size() - c.dropped);
+      const std::vector<MatcherPoint> extra = AsMatcherPoints(RandomPoints(seed + 200, static_cast<int>(c.spurious)));
+      gallery.insert(gallery.end(), extra.begin(), extra.end());
+      std::vector<PointPairing> seedPairs;
+      for (const PointPairing& p : CentralSeed(probe, probe.size()))
+        if (p.gallery < static_cast<int>(probe.size() - c.dropped) && seedPairs.size() < kLeastSeed + 2)
+          seedPairs.push_back(p);
+      if (c.chanceSeed)
+        for (size_t i = 0; i < seedPairs.size(); ++i) seedPairs[i] = {int(i), int((i * 7) % 40)};
+      bozorth::ConsolidationScratch scratch;
+      std::vector<PointPairing> forward, backward;
+      const int score = bozorth::ConsolidatedScore(probe, gallery, seedPairs, scratch, &forward);
+      const int reverse = bozorth::ConsolidatedScore(gallery, probe, Mirrored(seedPairs), scratch, &backward);
+      EXPECT_EQ(score, reverse) << c.name << ", seed " << seed;
+      std::sort(forward.begin(), forward.end(), [](const auto& a, const auto& b) { return a.probe < b.probe; });
+      EXPECT_EQ(Mirrored(backward).size(), forward.size()) << c.name << ", seed " << seed;
+      if (Mirrored(backward).size() != forward.size()) continue;
+      const std::vector<PointPairing> mirrored = Mirrored(backward);
+      for (size_t i = 0; i < forward.size(); ++i)
+        EXPECT_TRUE(forward[i].probe == mirrored[i].probe && forward[i].gallery == mirrored[i].gallery)
+            << c.name << ", seed " << seed << ": pair " << i;
+    }
+}
+
 struct LinkSeedCase {
   const char* name;
   double edgePixels;

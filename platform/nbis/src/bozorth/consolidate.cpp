@@ -34,12 +34,14 @@ constexpr double kTwoSigma2 = 2.0 * kConsolidateKernelPx * kConsolidateKernelPx;
 // Gaussian kernel and drawn towards no bend where few correspondences are near.
 class SmoothMap {
  public:
-  SmoothMap(const Sides& sides, ConsolidationScratch& s) : sides_(sides), s_(s), affine_(FitAffine(s.set, sides)) {
-    s.rests.clear();
-    for (const PointPairing& c : s.set) {
+  SmoothMap(const Sides& sides, std::span<const PointPairing> set, PointKernel& kernel,
+            std::vector<ConsolidationScratch::Rest>& rests)
+      : sides_(sides), kernel_(kernel), rests_(rests), affine_(FitAffine(set, sides)) {
+    rests.clear();
+    for (const PointPairing& c : set) {
       const PlanePoint a = PlaneOf(sides.probe[c.probe]), g = PlaneOf(sides.gallery[c.gallery]);
       const PlanePoint placed = affine_.Apply(a);
-      s.rests.push_back({static_cast<size_t>(c.probe), a, PlanePoint{g.x - placed.x, g.y - placed.y}});
+      rests.push_back({static_cast<size_t>(c.probe), a, PlanePoint{g.x - placed.x, g.y - placed.y}});
     }
   }
 
@@ -51,12 +53,12 @@ class SmoothMap {
     const PlanePoint at = PlaneOf(sides_.probe[p]);
     PlanePoint q = affine_.Apply(at);
     double rx = 0, ry = 0, total = kConsolidatePriorWeightPercent / 100.0, least = 1e18;
-    for (size_t i = 0; i < s_.rests.size(); ++i) {
+    for (size_t i = 0; i < rests_.size(); ++i) {
       if (static_cast<int>(i) == skip) continue;
-      const ConsolidationScratch::Rest& r = s_.rests[i];
+      const ConsolidationScratch::Rest& r = rests_[i];
       const double d2 = Distance2(at, r.at);
       least = std::min(least, d2);
-      const double w = s_.kernel.Weight(p, r.probe, d2);
+      const double w = kernel_.Weight(p, r.probe, d2);
       rx += w * r.residual.x, ry += w * r.residual.y, total += w;
     }
     if (nearest) *nearest = std::sqrt(least);
@@ -65,49 +67,81 @@ class SmoothMap {
 
  private:
   Sides sides_;
-  ConsolidationScratch& s_;
+  PointKernel& kernel_;
+  const std::vector<ConsolidationScratch::Rest>& rests_;
   AffinePlacement affine_;
 };
 
-// Every probe minutia paired, one to one and closest first, with a gallery minutia it is carried near and whose
-// direction turns as the map does.
-void Repair(const Sides& sides, ConsolidationScratch& s) {
-  const SmoothMap map(sides, s);
-  const int turn = map.Turn();
-  s.inSet.assign(sides.probe.size(), -1);
-  for (size_t i = 0; i < s.set.size(); ++i) s.inSet[s.set[i].probe] = static_cast<int>(i);
+// One direction of the comparison: its two lists, the set as seen from it, its map's kernel and working storage.
+struct Direction {
+  Sides sides;
+  std::vector<PointPairing>& set;
+  ConsolidationScratch::Side& side;
+};
+
+// Where each of the direction's first-list points is carried, how far it may land from a partner, and the map's
+// turn; the set's own correspondences are left out of the map that carries them.
+int CarryAll(const Direction& d) {
+  ConsolidationScratch::Side& side = d.side;
+  const SmoothMap map(d.sides, d.set, side.kernel, side.rests);
+  side.inSet.assign(d.sides.probe.size(), -1);
+  for (size_t i = 0; i < d.set.size(); ++i) side.inSet[d.set[i].probe] = static_cast<int>(i);
+  side.carried.clear(), side.allowed.clear();
+  for (size_t p = 0; p < d.sides.probe.size(); ++p) {
+    double nearest = 0;
+    side.carried.push_back(map.Carry(p, side.inSet[p], &nearest));
+    side.allowed.push_back(kConsolidateRadiusPx + kConsolidateRadiusPercent / 100.0 * nearest);
+  }
+  return map.Turn();
+}
+
+// How far point p of the direction's first list is carried from point g of its second, as a share of what is
+// allowed there; above 1 when the pair is not allowed.
+double CarriedShare(const Direction& d, size_t p, size_t g) {
+  const double dist = std::sqrt(Distance2(d.side.carried[p], PlaneOf(d.sides.gallery[g])));
+  return dist / d.side.allowed[p];
+}
+
+// Every probe minutia paired, one to one and closest first, with a gallery minutia that the map carries it near
+// and that the map the other way carries back near it (their mean share of what is allowed), and whose direction
+// turns as the maps do: the same pairs whichever list is the probe.
+void Repair(const Direction& forward, const Direction& backward, ConsolidationScratch& s) {
+  backward.set.clear();
+  for (const PointPairing& c : forward.set) backward.set.push_back(PointPairing{c.gallery, c.probe});
+  const int turn = CarryAll(forward), back = CarryAll(backward);
+  const Sides& sides = forward.sides;
   s.options.clear();
   for (size_t p = 0; p < sides.probe.size(); ++p) {
-    double nearest = 0;
-    const PlanePoint q = map.Carry(p, s.inSet[p], &nearest);
-    const double allowed = kConsolidateRadiusPx + kConsolidateRadiusPercent / 100.0 * nearest;
     for (size_t g = 0; g < sides.gallery.size(); ++g) {
-      const double d2 = Distance2(q, PlaneOf(sides.gallery[g]));
-      if (d2 > allowed * allowed) continue;
-      if (AngleDistance(sides.gallery[g].theta - sides.probe[p].theta, turn) > kConsolidateDirectionToleranceDeg)
-        continue;
-      s.options.push_back({static_cast<int>(p), static_cast<int>(g), std::sqrt(d2) / allowed});
+      const double there = CarriedShare(forward, p, g);
+      if (there > 2) continue;  // the mean is above 1 whatever the way back gives
+      const double share = (there + CarriedShare(backward, g, p)) / 2;
+      if (share > 1) continue;
+      const int turned = AngleDistance(sides.gallery[g].theta - sides.probe[p].theta, turn);
+      const int turnedBack = AngleDistance(sides.probe[p].theta - sides.gallery[g].theta, back);
+      if (turned + turnedBack > 2 * kConsolidateDirectionToleranceDeg) continue;
+      s.options.push_back({static_cast<int>(p), static_cast<int>(g), share});
     }
   }
   std::stable_sort(s.options.begin(), s.options.end(), [](const auto& a, const auto& b) { return a.share < b.share; });
   s.probeTaken.assign(sides.probe.size(), 0);
   s.galleryTaken.assign(sides.gallery.size(), 0);
-  s.set.clear();
+  forward.set.clear();
   for (const auto& o : s.options) {
     if (s.probeTaken[o.probe] || s.galleryTaken[o.gallery]) continue;
     s.probeTaken[o.probe] = s.galleryTaken[o.gallery] = 1;
-    s.set.push_back(PointPairing{o.probe, o.gallery});
+    forward.set.push_back(PointPairing{o.probe, o.gallery});
   }
 }
 
-// The minutiae of either list inside the area both impressions cover (the probe's outline carried by the map,
-// met with the gallery's), in whichever list has more of them.
-int MinutiaeInOverlap(const Sides& sides, ConsolidationScratch& s) {
-  const SmoothMap map(sides, s);
+// The minutiae of either list inside the area both impressions cover (the direction's first outline carried by
+// its map, met with the second's), in whichever list has more of them.
+int MinutiaeInOverlap(const Direction& d, ConsolidationScratch& s) {
+  const SmoothMap map(d.sides, d.set, d.side.kernel, d.side.rests);
   s.carried.clear();
-  for (size_t p = 0; p < sides.probe.size(); ++p) s.carried.push_back(map.Carry(p, -1));
+  for (size_t p = 0; p < d.sides.probe.size(); ++p) s.carried.push_back(map.Carry(p, -1));
   s.gallery.clear();
-  for (const MatcherPoint& g : sides.gallery) s.gallery.push_back(PlaneOf(g));
+  for (const MatcherPoint& g : d.sides.gallery) s.gallery.push_back(PlaneOf(g));
   const std::vector<PlanePoint> probeOutline = ConvexOutline(s.carried), galleryOutline = ConvexOutline(s.gallery);
   int probeInside = 0, galleryInside = 0;
   for (const PlanePoint& q : s.carried) probeInside += InsideConvexOutline(galleryOutline, q);
@@ -117,31 +151,37 @@ int MinutiaeInOverlap(const Sides& sides, ConsolidationScratch& s) {
 
 }  // namespace
 
-void ProbeKernel::Use(std::span<const MatcherPoint> probe) {
-  const bool same = probe.size() == points_.size() &&
-                    std::equal(probe.begin(), probe.end(), points_.begin(), [](const MatcherPoint& a, const MatcherPoint& b) {
+void PointKernel::Use(std::span<const MatcherPoint> points) {
+  const bool same = points.size() == points_.size() &&
+                    std::equal(points.begin(), points.end(), points_.begin(), [](const MatcherPoint& a, const MatcherPoint& b) {
                       return a.x == b.x && a.y == b.y;
                     });
   if (same) return;
-  points_.assign(probe.begin(), probe.end());
-  weights_.assign(probe.size() * probe.size(), -1.0);
+  points_.assign(points.begin(), points.end());
+  weights_.assign(points.size() * points.size(), -1.0);
 }
 
-double ProbeKernel::Gaussian(double d2) { return std::exp(-d2 / kTwoSigma2); }
+double PointKernel::Gaussian(double d2) { return std::exp(-d2 / kTwoSigma2); }
 
 int ConsolidatedScore(std::span<const MatcherPoint> probe, std::span<const MatcherPoint> gallery,
                       std::span<const PointPairing> seed, ConsolidationScratch& s, std::vector<PointPairing>* pairings) {
   if (pairings) pairings->clear();
   if (static_cast<int>(seed.size()) < kConsolidateMinSeed) return 0;
-  const Sides sides{probe, gallery};
-  s.kernel.Use(probe);
+  s.forward.kernel.Use(probe);
+  s.backward.kernel.Use(gallery);
+  const Direction forward{Sides{probe, gallery}, s.set, s.forward};
+  const Direction backward{Sides{gallery, probe}, s.reversed, s.backward};
   s.set.assign(seed.begin(), seed.end());
   for (int round = 0; round < kConsolidateRounds; ++round) {
-    Repair(sides, s);
+    Repair(forward, backward, s);
     if (static_cast<int>(s.set.size()) < kConsolidateMinSeed) return 0;
   }
-  // Chance sets pair up to about the chance share of the overlap's minutiae: only what lies beyond it counts.
-  const double share = std::min(1.0, static_cast<double>(s.set.size()) / std::max(MinutiaeInOverlap(sides, s), 1));
+  s.reversed.clear();
+  for (const PointPairing& c : s.set) s.reversed.push_back(PointPairing{c.gallery, c.probe});
+  // Chance sets pair up to about the chance share of the overlap's minutiae: only what lies beyond it counts. The
+  // overlap is the mean of what either map makes of it.
+  const double overlap = (MinutiaeInOverlap(forward, s) + MinutiaeInOverlap(backward, s)) / 2.0;
+  const double share = std::min(1.0, static_cast<double>(s.set.size()) / std::max(overlap, 1.0));
   const double chance = kConsolidateChanceSharePercent / 100.0;
   const double score = kConsolidatePairScore * static_cast<double>(s.set.size()) * std::max(share - chance, 0.0) / (1 - chance);
   if (pairings) pairings->assign(s.set.begin(), s.set.end());
