@@ -1,11 +1,41 @@
 #include "pipeline.h"
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/EngineContext.h"
+#include "engine/EngineStatus.h"
+#include "engine/EnhanceImage.h"
+#include "processing/Extraction.h"
 #include "suite.h"
 
 namespace sarn::calibrate {
 namespace {
 
 constexpr int kPixelsPerInch = 500;
+
+struct ContextFree {
+  void operator()(engine::EngineContext* ctx) const { engine::EngineFreeContext(ctx); }
+};
+
+// Each worker thread enhances with its own engine context.
+engine::EngineContext* ThreadEngine() {
+  thread_local const std::unique_ptr<engine::EngineContext, ContextFree> context(engine::EngineCreateContext());
+  return context.get();
+}
+
+// The kit's template route: the engine writes its processed image over the grey one (a weak foreground still
+// leaves it written), whose contrast is then stretched.
+int PrepareAsKit(fpgen::GreyImage& image) {
+  std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
+  std::int32_t size = 0;
+  const int enhanced =
+      engine::EngineEnhanceImage(image.width, image.height, image.pixels, kPixelsPerInch, scratch, &size, ThreadEngine());
+  if (enhanced != 0 && enhanced != engine::kEngineWeakForeground) return enhanced;
+  StretchContrast(image.pixels.data(), image.width, image.height);
+  return 0;
+}
 
 }  // namespace
 
@@ -16,7 +46,7 @@ Extraction Extract(fpgen::GreyImage image) {
   e.nfiqResult = comp_nfiq(&e.nfiq, &confidence, image.pixels.data(), image.width, image.height, 8, kPixelsPerInch,
                            &flag);
   nbis::DetectorOutputs d;
-  e.detectResult = Detect(image, d);
+  e.detectResult = DetectAsKit(image, d);
   if (e.detectResult != 0) return e;
   e.detected = d.minutiae->num;
   for (int i = 0; i < d.minutiae->num; ++i)
@@ -29,6 +59,11 @@ Extraction Extract(fpgen::GreyImage image) {
 
 int Detect(fpgen::GreyImage& image, nbis::DetectorOutputs& out) {
   return out.Run(image.pixels.data(), image.width, image.height, 8, kPixelsPerMm);
+}
+
+int DetectAsKit(fpgen::GreyImage& image, nbis::DetectorOutputs& out) {
+  const int prepared = PrepareAsKit(image);
+  return prepared != 0 ? prepared : Detect(image, out);
 }
 
 XytList MatcherList(const MINUTIAE& minutiae) { return ToMatcherList(KeepReliable(minutiae)); }

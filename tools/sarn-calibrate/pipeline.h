@@ -1,4 +1,6 @@
-// One impression through the kit: detection, NFIQ, the kit's conversion and the matcher list.
+// One impression through the kit: NFIQ of the grey image, detection on the image as the kit's template route
+// prepares it (the minutiae engine's enhancement, then the contrast stretch), the kit's conversion and the matcher
+// list.
 #pragma once
 
 #include "fpgen/grey_image.h"
@@ -22,8 +24,13 @@ struct Extraction {
 
 Extraction Extract(fpgen::GreyImage image);
 
-// The detector's outputs of an impression at the kit's resolution; the detector's result code.
+// The detector's outputs of an impression at the kit's resolution, read as it stands; the detector's result code.
 int Detect(fpgen::GreyImage& image, nbis::DetectorOutputs& out);
+
+// The detector's outputs as the kit's template route gets them: `image` is enhanced by the minutiae engine and
+// contrast-stretched in place, then read. The engine's failure code when the enhancement fails, else the
+// detector's.
+int DetectAsKit(fpgen::GreyImage& image, nbis::DetectorOutputs& out);
 
 // The kit's matcher list of a detection; empty when too few minutiae remain.
 XytList MatcherList(const MINUTIAE& minutiae);
