@@ -100,6 +100,38 @@ TEST(BozorthConsolidate, ASmallOverlapFullyPairedIsNotPunishedForWhatLiesOutside
   EXPECT_GE(score, 60);  // about 8 a pair; measured against all 50 probe minutiae it would score nothing
 }
 
+// The probe's `patch` minutiae nearest its centre, turned and shifted, amid unrelated minutiae filling the rest
+// of the same area: a local likeness such as alike fingers share, not one skin.
+xyt_struct AlikePatchAmidOthers(const std::vector<XytPoint>& probe, size_t patch, uint64_t seed) {
+  std::vector<std::pair<double, int>> byDistance;
+  for (size_t i = 0; i < probe.size(); ++i)
+    byDistance.push_back({std::hypot(probe[i].x - 160.0, probe[i].y - 200.0), int(i)});
+  std::sort(byDistance.begin(), byDistance.end());
+  std::vector<XytPoint> gallery;
+  for (size_t i = 0; i < patch; ++i) gallery.push_back(probe[byDistance[i].second]);
+  const double patchRadius = byDistance[patch - 1].first;
+  for (const XytPoint& p : RandomPoints(seed + 77, 80, 320, 400))
+    if (std::hypot(p.x - 160.0, p.y - 200.0) > patchRadius + 8 && gallery.size() < probe.size()) gallery.push_back(p);
+  return ToXyt(Moved(gallery, 15, 10, -5, /*yDown=*/true, 160, 200));
+}
+
+// Growth finds such a patch whole, but no smooth map carries it over the overlap, where most minutiae stay
+// unpaired: its score is cut (uncut, the median patch of 10 scores 40, of 12 54).
+TEST(BozorthConsolidate, AnAlikePatchAmidUnrelatedMinutiaeIsNoMatch) {
+  ScopedSetting reading(m1_xyt, 1);
+  for (size_t patch : {kLeastSeed, kLeastSeed + 2}) {
+    std::vector<int> scores;
+    for (uint64_t seed = 1; seed <= 21; ++seed) {
+      const std::vector<XytPoint> points = RandomPoints(seed, 45, 320, 400);
+      xyt_struct probe = ToXyt(points);
+      xyt_struct gallery = AlikePatchAmidOthers(points, patch, seed);
+      scores.push_back(FreshScore(probe, gallery));
+    }
+    std::sort(scores.begin(), scores.end());
+    EXPECT_LT(scores[scores.size() / 2], 35) << "a patch of " << patch;
+  }
+}
+
 struct ChanceCase {
   const char* name;
   size_t seedSize;

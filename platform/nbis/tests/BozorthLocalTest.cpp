@@ -211,6 +211,10 @@ INSTANTIATE_TEST_SUITE_P(Prints, SparsePrintPair,
                          ::testing::Values(SparsePrint{101, 13, 200, 2}, SparsePrint{105, 13, 200, 5},
                                            SparsePrint{117, 13, 230, 2}, SparsePrint{124, 16, 200, 5},
                                            SparsePrint{126, 16, 230, 2}, SparsePrint{102, 20, 200, 2}));
+// Pairs whose alike neighbourhoods grow a set from one side only (grown from the probe alone, 0-33 one way).
+INSTANTIATE_TEST_SUITE_P(GrownFromOneSide, SparsePrintPair,
+                         ::testing::Values(SparsePrint{63, 16, 180, 2}, SparsePrint{245, 13, 180, 5},
+                                           SparsePrint{238, 13, 180, 2}, SparsePrint{11, 16, 180, 2}));
 
 struct SparseLists {
   int minutiae;

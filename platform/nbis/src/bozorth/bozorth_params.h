@@ -126,7 +126,8 @@ inline constexpr int kGrowthLikenessFloorPercent = 50;
 inline constexpr int kPairLinkGateScore = 6;
 // Lists whose lengths' geometric mean is below this are short: they are looked at for pair-link clusters
 // whatever they grew (a sparse print's overlap may hold too few alike neighbourhoods to grow a set, and its links
-// cost little) and keep more candidates per probe minutia.
+// cost little), keep more candidates per probe minutia, and are grown from the gallery's side as well (which side
+// seeds a sparse overlap's only alike neighbourhoods decides whether a set grows at all).
 inline constexpr int kShortList = 36;
 
 // ---- Consolidation: the best correspondences found, carried over the whole overlap by a smooth map ----
@@ -155,5 +156,9 @@ inline constexpr int kConsolidatePairScore = 12;
 inline constexpr int kConsolidateChanceSharePercent = 50;
 // ... the score growing at half the rate above this.
 inline constexpr int kConsolidateScoreKnee = 100;
+// A set of at least kConsolidateMinSeed correspondences that no smooth map carries over the overlap (every set
+// consolidated to nothing) is a local likeness, such as alike fingers share, rather than a match: the score is
+// this share (percent) of what the set scored.
+inline constexpr int kUnconfirmedScorePercent = 50;
 
 }  // namespace sarn::nbis::bozorth

@@ -23,13 +23,15 @@ struct MatchScratch {
   std::vector<PointPairing> linkedPairings;
   std::vector<PointPairing> bestPairings;
   std::vector<PointPairing> placedPairings;
+  std::vector<PointPairing> backwardPairings;
   ConsolidationScratch consolidation;
 };
 
 // The score of probe against gallery (read as the probe was): the strongest of the correspondences grown from
-// alike neighbourhoods, where those found some agreement the pair-link clusters, and the best of these sets and
-// the pair links' largest alike-placed set each carried over the whole overlap by a smooth map: 0 when either
-// has fewer than minComputable points.
+// alike neighbourhoods (from both sides for short lists), where those found some agreement the pair-link
+// clusters, and the best of these sets, the pair links' largest alike-placed set and the other grown set each
+// carried over the whole overlap by a smooth map; a set that no map carries scores less. 0 when either has fewer
+// than minComputable points.
 // The gallery holds at most 200 points.
 // When `pairings` is given it receives the correspondences the score counted.
 int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minComputable, MatchScratch& scratch,
