@@ -195,7 +195,8 @@ void RunRealistic(const Suite& suite, const ImageSource& source, std::FILE* out,
   std::fprintf(out, "realistic impostors of the same class: %zu pairs, highest %d; of other classes: %zu, highest %d\n",
                sameClass.Count(), sameClass.Highest(), otherClass.Count(), otherClass.Highest());
   std::fprintf(out, "realistic targets:\n");
-  std::fprintf(out, "  [info] realistic genuine >= 35: %s\n", Percent(genuine.ShareAtLeast(kMatchScore)).c_str());
+  targets.Check(out, genuine.ShareAtLeast(kMatchScore) >= kGenuineMatchShare,
+                "realistic genuine >= 35: " + Percent(genuine.ShareAtLeast(kMatchScore)) + " (>= 95 %)");
   targets.Check(out, impostors.ShareBelow(kMatchScore) >= kImpostorBelowMatchShare,
                 "realistic impostor < 35: " + Percent(impostors.ShareBelow(kMatchScore)) + " (>= 99.99 %)");
   if (suite.name == "ci")
