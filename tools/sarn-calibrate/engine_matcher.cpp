@@ -31,10 +31,7 @@ constexpr double kEqualErrorRateMargin = 2.0;
 
 using namespace sarn::engine;
 
-struct ContextFree {
-  void operator()(EngineContext* ctx) const { EngineFreeContext(ctx); }
-};
-using Context = std::unique_ptr<EngineContext, ContextFree>;
+using Context = EngineContextPtr;
 
 struct Taken {
   std::vector<uint8_t> engineTemplate;  // empty when the extraction failed

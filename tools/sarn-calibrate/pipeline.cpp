@@ -15,13 +15,9 @@ namespace {
 
 constexpr int kPixelsPerInch = 500;
 
-struct ContextFree {
-  void operator()(engine::EngineContext* ctx) const { engine::EngineFreeContext(ctx); }
-};
-
 // Each worker thread enhances with its own engine context.
 engine::EngineContext* ThreadEngine() {
-  thread_local const std::unique_ptr<engine::EngineContext, ContextFree> context(engine::EngineCreateContext());
+  thread_local const engine::EngineContextPtr context(engine::EngineCreateContext());
   return context.get();
 }
 

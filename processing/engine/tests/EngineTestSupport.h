@@ -24,10 +24,7 @@ class StartedEngine {
   StartedEngine& operator=(const StartedEngine&) = delete;
 };
 
-struct ContextDeleter {
-  void operator()(EngineContext* ctx) const { EngineFreeContext(ctx); }
-};
-using ContextPtr = std::unique_ptr<EngineContext, ContextDeleter>;
+using ContextPtr = EngineContextPtr;
 
 inline ContextPtr NewContext() { return ContextPtr(EngineCreateContext()); }
 

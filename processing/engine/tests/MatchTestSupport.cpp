@@ -24,10 +24,6 @@ int64_t RoundedQuotient(int64_t value) {
                     : -((-value + kEngineTrigScale / 2) / kEngineTrigScale);
 }
 
-struct ContextFree {
-  void operator()(EngineContext* ctx) const { EngineFreeContext(ctx); }
-};
-
 }  // namespace
 
 EngineFeatures FeaturesFromTruth(const fpgen::Truth& truth) {
@@ -68,7 +64,7 @@ void TurnAndMove(EngineFeatures& features, int32_t steps, EnginePoint centre, in
 }
 
 Template Pack(const EngineFeatures& features) {
-  std::unique_ptr<EngineContext, ContextFree> ctx(EngineCreateContext());
+  EngineContextPtr ctx(EngineCreateContext());
   Template out(kEngineTemplateMaxBytes);
   const int32_t size = EnginePackTemplate(features, out, *ctx);
   EXPECT_GT(size, 0);
@@ -77,7 +73,7 @@ Template Pack(const EngineFeatures& features) {
 }
 
 Template ExtractedTemplate(std::vector<uint8_t> image) {
-  std::unique_ptr<EngineContext, ContextFree> ctx(EngineCreateContext());
+  EngineContextPtr ctx(EngineCreateContext());
   Template out(kEngineTemplateMaxBytes);
   int32_t size = 0;
   const int32_t result = EngineEnhanceImage(fpgen::kDefaultWidth, fpgen::kDefaultHeight, image, 500, out, &size,

@@ -103,6 +103,12 @@ EngineContext* EngineCreateContext();
 // Frees a context and its match data: 0; -4 for NULL; -5 for the global context (EngineTerminate frees that one).
 int32_t EngineFreeContext(EngineContext* ctx);
 
+// Owns a context from EngineCreateContext.
+struct EngineContextFree {
+  void operator()(EngineContext* ctx) const { EngineFreeContext(ctx); }
+};
+using EngineContextPtr = std::unique_ptr<EngineContext, EngineContextFree>;
+
 // The engine's name (id 10) and notice (id 13).
 inline constexpr char kEngineName[] = "VRX 2.0";
 inline constexpr char kEngineNotice[] = "VRX 2.0 minutiae extractor.";
