@@ -12,10 +12,14 @@ namespace {
 
 constexpr mode_t kPictureMode = 0644;
 
+constexpr const char* kUsage = "usage: sarn-window-art [--missing-only] FOLDER\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: sarn-window-art [--missing-only] FOLDER\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
+
+bool IsHelp(const char* argument) { return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0; }
 
 }  // namespace
 
@@ -26,7 +30,12 @@ int main(int argc, char** argv) {
     missingOnly = true;
     ++next;
   }
-  if (next + 1 != argc) return Usage();
+  if (next < argc && IsHelp(argv[next])) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // An option is never taken for the folder.
+  if (next + 1 != argc || argv[next][0] == '-') return Usage();
   const std::filesystem::path root = argv[next];
   namespace files = sarn::platform::files;
   for (const auto& file : sarn::tools::window_art::DrawAll()) {

@@ -20,4 +20,11 @@ rm "$work/a/ZRN-Images-Cog/1.bmp"
 [ "$(cat "$work/a/ZRN-Images-Cog/bg.bmp")" = mine ] || { echo "--missing-only replaced a file" >&2; exit 1; }
 cmp "$work/a/ZRN-Images-Cog/1.bmp" "$work/b/ZRN-Images-Cog/1.bmp"
 if "$tool" 2>/dev/null; then echo "no folder accepted" >&2; exit 1; fi
+# Options are never taken for the folder: --help prints the usage, an unknown option is refused.
+cd "$work"
+"$tool" --help | grep -q '^usage: sarn-window-art' || { echo "--help gave no usage" >&2; exit 1; }
+if "$tool" --folder 2>/dev/null; then echo "an unknown option accepted" >&2; exit 1; fi
+for option in --help --folder; do
+  [ ! -e "$work/$option" ] || { echo "$option taken for a folder" >&2; exit 1; }
+done
 echo ok
