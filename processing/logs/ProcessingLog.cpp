@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "platform/files.h"
+#include "logging/StampedLog.h"
 #include "platform/folders.h"
 
 namespace sarn::processing {
@@ -32,12 +32,7 @@ void RollOver(const std::filesystem::path& folder, const std::filesystem::path& 
 
 }  // namespace
 
-std::string ProcessingLogStamp(const platform::clock::CalendarTime& t) {
-  char stamp[96];
-  std::snprintf(stamp, sizeof stamp, "[%d/%d/%d - %d:%d:%d:%d]", t.month, t.day, t.year, t.hour, t.minute, t.second,
-                t.millisecond);
-  return stamp;
-}
+std::string ProcessingLogStamp(const platform::clock::CalendarTime& local) { return logging::BracketStamp(local); }
 
 std::string RolledLogName(const platform::clock::CalendarTime& utc, int sequence) {
   char name[96];
@@ -53,10 +48,7 @@ void AppendProcessingLogEntry(const std::filesystem::path& folder, std::string_v
   if (!error && size >= kProcessingLogRolloverBytes) {
     RollOver(folder, current);
   }
-  std::string entry = ProcessingLogStamp(platform::clock::LocalNow());
-  entry.append(text);
-  entry.push_back('\n');
-  platform::files::AppendLine(current, entry);
+  logging::AppendStampedEntry(current, ProcessingLogStamp(platform::clock::LocalNow()), text, "\n");
 }
 
 }  // namespace sarn::processing

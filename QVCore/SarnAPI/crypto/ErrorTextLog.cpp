@@ -1,10 +1,9 @@
 #include "crypto/ErrorTextLog.h"
 
-#include <cstdio>
 #include <mutex>
 #include <new>
 
-#include "platform/files.h"
+#include "logging/StampedLog.h"
 #include "platform/folders.h"
 
 namespace sarn::core::crypto {
@@ -18,26 +17,23 @@ std::mutex& AppendLock() {
   return *lock;
 }
 
+std::string_view WithoutLineEnds(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
 }  // namespace
 
 std::string ErrorTextLine(const platform::clock::CalendarTime& time, std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-  char prefix[96];
-  std::snprintf(prefix, sizeof prefix, "[%d/%d/%d - %d:%d:%d:%d]", time.month, time.day, time.year, time.hour,
-                time.minute, time.second, time.millisecond);
-  std::string line(prefix);
-  line.append(text);
-  line.push_back('\n');
-  return line;
+  return logging::BracketStamp(time).append(WithoutLineEnds(text)).append("\n");
 }
 
 void AppendErrorText(const std::filesystem::path& file, std::string_view text) {
   if (text.empty()) return;
   try {
-    const std::string line = ErrorTextLine(platform::clock::LocalNow(), text);
+    const std::string stamp = logging::BracketStamp(platform::clock::LocalNow());
     std::lock_guard<std::mutex> hold(AppendLock());
-    if (!platform::folders::EnsureFolder(file.parent_path())) return;
-    platform::files::AppendLine(file, line);
+    logging::AppendStampedEntry(file, stamp, WithoutLineEnds(text), "\n");
   } catch (...) {
     // An error line that cannot be written is dropped; the caller's result already tells the failure.
   }
