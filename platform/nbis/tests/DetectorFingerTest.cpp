@@ -7,12 +7,15 @@
 
 #include "DetectorFixtures.h"
 #include "fpgen/fpgen.h"
+#include "fpgen/truth_matching.h"
 #include "nbis/nbis.h"
 
 namespace sarn::nbis::testing {
 namespace {
 
 constexpr uint64_t kFingerSeed = 0x5A4E000011ULL;
+// A detection lies on a true minutia within this many pixels.
+constexpr double kOnTruthPx = 8.0;
 
 struct FreeList {
   void operator()(xyt_struct* p) const { std::free(p); }
@@ -66,21 +69,15 @@ TEST_F(GeneratedFinger, DetectionsLieOnTheTrueMinutiae) {
     const MINUTIA* m = run->minutiae->list[i];
     if (m->reliability < 0.25) continue;
     ++reliable;
-    for (const auto& t : truth)
-      if (std::hypot(m->x - t.x, m->y - t.y) <= 8.0) {
-        ++onTruth;
-        bool ending = t.type == fpgen::MinutiaType::Ending;
-        rightType += (m->type == NBIS_RIDGE_ENDING) == ending;
-        break;
-      }
+    const fpgen::TruthMinutia* t = fpgen::NearestTruth(truth, m->x, m->y, kOnTruthPx);
+    if (!t) continue;
+    ++onTruth;
+    rightType += (m->type == NBIS_RIDGE_ENDING) == (t->type == fpgen::MinutiaType::Ending);
   }
+  const MINUTIAE& detected = *run->minutiae;
+  const auto pointAt = [&](int i) { return fpgen::PointXY{double(detected.list[i]->x), double(detected.list[i]->y)}; };
   int found = 0;
-  for (const auto& t : truth)
-    for (int i = 0; i < run->minutiae->num; ++i)
-      if (std::hypot(run->minutiae->list[i]->x - t.x, run->minutiae->list[i]->y - t.y) <= 8.0) {
-        ++found;
-        break;
-      }
+  for (const auto& t : truth) found += fpgen::NearestDetected(detected.num, pointAt, t, kOnTruthPx) >= 0;
   ASSERT_GE(reliable, 20);
   EXPECT_GE(onTruth, reliable * 9 / 10) << "of " << reliable;
   EXPECT_GE(rightType, onTruth * 8 / 10) << "of " << onTruth;

@@ -10,6 +10,7 @@
 
 #include "DetectorFixtures.h"
 #include "fpgen/fpgen.h"
+#include "fpgen/truth_matching.h"
 #include "nbis/nbis.h"
 
 namespace sarn::nbis::testing {
@@ -63,28 +64,22 @@ double Percentile90(std::vector<double> values) {
 }
 
 void Count(const fpgen::Impression& impression, const DetectorRun& run, Tally& tally) {
-  std::vector<const fpgen::TruthMinutia*> truths;
+  std::vector<fpgen::TruthMinutia> truths;
   for (const auto& t : impression.truth().minutiae)
-    if (impression.InContact(int(std::lround(t.x)), int(std::lround(t.y)))) truths.push_back(&t);
+    if (impression.InContact(int(std::lround(t.x)), int(std::lround(t.y)))) truths.push_back(t);
   const MINUTIAE& detected = *run.minutiae;
-  for (const fpgen::TruthMinutia* t : truths) {
-    const MINUTIA* nearest = nullptr;
-    for (int i = 0; i < detected.num; ++i)
-      if (Distance(*detected.list[i], *t) <= kFoundWithinPx &&
-          (!nearest || Distance(*detected.list[i], *t) < Distance(*nearest, *t)))
-        nearest = detected.list[i];
-    if (!nearest) continue;
+  const auto pointAt = [&](int i) { return fpgen::PointXY{double(detected.list[i]->x), double(detected.list[i]->y)}; };
+  for (const fpgen::TruthMinutia& t : truths) {
+    const int index = fpgen::NearestDetected(detected.num, pointAt, t, kFoundWithinPx);
+    if (index < 0) continue;
+    const MINUTIA* nearest = detected.list[index];
     ++tally.found;
-    tally.directionErrorsDeg.push_back(DirectionErrorDeg(*nearest, *t));
-    tally.positionErrorsPx.push_back(Distance(*nearest, *t));
+    tally.directionErrorsDeg.push_back(DirectionErrorDeg(*nearest, t));
+    tally.positionErrorsPx.push_back(Distance(*nearest, t));
     tally.foundReliable += nearest->reliability > kReliableAbove;
   }
   for (int i = 0; i < detected.num; ++i)
-    for (const fpgen::TruthMinutia* t : truths)
-      if (Distance(*detected.list[i], *t) <= kFoundWithinPx) {
-        ++tally.reportedTrue;
-        break;
-      }
+    tally.reportedTrue += fpgen::NearTruth(truths, detected.list[i]->x, detected.list[i]->y, kFoundWithinPx);
   tally.truths += int(truths.size());
   tally.reported += detected.num;
   if (truths.size() >= 20) tally.fewestWhereTwentyTrue = std::min(tally.fewestWhereTwentyTrue, detected.num);

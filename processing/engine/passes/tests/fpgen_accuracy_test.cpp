@@ -15,6 +15,7 @@
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
 #include "fpgen/fpgen.h"
+#include "fpgen/truth_matching.h"
 
 namespace sarn::engine {
 namespace {
@@ -144,6 +145,8 @@ int CodeDistance(int a, int b) {
 }
 
 constexpr std::uint64_t kSeeds[] = {3, 7, 11, 19, 23, 42};
+// An engine minutia lies on a true one within this many pixels.
+constexpr double kOnTruthPx = 8.0;
 
 TEST(ExtractionOnSyntheticFingers, ProcessedImageIsBinaryWhiteOutsideTheFingerAndKeepsTheRidgeCount) {
   for (const std::uint64_t seed : kSeeds) {
@@ -309,15 +312,11 @@ TEST(ExtractionOnSyntheticFingers, MinutiaeMatchTheTruthOnCleanImpressions) {
         DistanceTo(Inverted(s.impression.contactMask()), s.run.width, s.run.height);
     const auto& truth = s.impression.truth().minutiae;
     const MinutiaList& found = s.run.minutiae;
+    const auto pointAt = [&](int i) { return fpgen::PointXY{double(found.x[i]), double(found.y[i])}; };
     for (const auto& t : truth) {
       if (inside[static_cast<std::size_t>(t.y) * s.run.width + static_cast<int>(t.x)] < 24) continue;
       ++truthCounted;
-      int best = -1;
-      double bestDistance = 8.0;
-      for (int i = 0; i < found.Count(); ++i) {
-        const double d = std::hypot(found.x[i] - t.x, found.y[i] - t.y);
-        if (d <= bestDistance) bestDistance = d, best = i;
-      }
+      const int best = fpgen::NearestDetected(found.Count(), pointAt, t, kOnTruthPx);
       if (best < 0) continue;
       ++truthFound;
       ++pairs;
@@ -330,12 +329,7 @@ TEST(ExtractionOnSyntheticFingers, MinutiaeMatchTheTruthOnCleanImpressions) {
     for (int i = 0; i < found.Count(); ++i) {
       if (inside[static_cast<std::size_t>(found.y[i]) * s.run.width + found.x[i]] < 24) continue;
       ++engineCounted;
-      for (const auto& t : truth) {
-        if (std::hypot(found.x[i] - t.x, found.y[i] - t.y) <= 8.0) {
-          ++engineTrue;
-          break;
-        }
-      }
+      engineTrue += fpgen::NearTruth(truth, found.x[i], found.y[i], kOnTruthPx);
     }
   }
   std::printf("minutiae: found %d of %d true, %d of %d engine points true, %d of %d directions agree\n",
