@@ -1,30 +1,24 @@
-// The default binding of the outside calls: the NBIS stand-in, the WSQ codec (when it is linked), the FingerJet
-// kit, and for the minutiae engine an identity enhancer with the engine's use count until the engine is linked.
-#include <atomic>
+// The default binding of the outside calls: the NBIS stand-in, the WSQ codec, the FingerJet kit and the
+// minutiae engine.
 #include <cstdlib>
-#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 
-#include "nbis/nbis.h"
-#include "processing/GrayPng.h"
-#include "processing/ProcessingSeams.h"
-#ifdef SARN_PROCESSING_HAVE_WSQ
-#include "nbis/wsq.h"
-#endif
-#ifdef SARN_PROCESSING_HAVE_ENGINE
 #include "engine/EngineLifecycle.h"
 #include "engine/EnhanceImage.h"
+#include "nbis/nbis.h"
+#include "nbis/wsq.h"
 #include "processing/Extraction.h"
-#endif
+#include "processing/GrayPng.h"
+#include "processing/ProcessingSeams.h"
 
 namespace sarn::processing {
 namespace {
 
 constexpr int kFailed = -1;
-
-#ifndef SARN_PROCESSING_HAVE_ENGINE
-// Leaves the pixels as they are; keeps the engine's rule that only one user holds it at a time.
-std::atomic<int> identityEngineUsers{0};
-#endif
+// The codec reads and writes 8-bit grey only.
+constexpr int kWsqDepth = 8;
 
 int DetectWithNbis(const std::uint8_t* pixels, int width, int height, int depth, double ppmm, DetectorResult& out) {
   if (pixels == nullptr || width <= 0 || height <= 0) {
@@ -86,45 +80,60 @@ int ScoreWithBozorth(const MatcherList& probe, const MatcherList& gallery) {
   return score;
 }
 
-#ifdef SARN_PROCESSING_HAVE_WSQ
+// The stream may be no longer than the image's pixel count.
 int EncodeWithWsq(const std::uint8_t* pixels, int width, int height, int depth, int ppi, float bitRate,
                   const char* comment, std::vector<std::uint8_t>& stream) {
-  if (pixels == nullptr || width <= 0 || height <= 0) {
+  if (pixels == nullptr || width <= 0 || height <= 0 || depth != kWsqDepth) {
     return kFailed;
   }
-  std::vector<unsigned char> copy(pixels, pixels + static_cast<std::size_t>(width) * height);
-  std::vector<char> text(comment, comment + std::strlen(comment) + 1);
-  unsigned char* out = nullptr;
-  int length = 0;
-  const int result = wsq_encode_mem(&out, &length, bitRate, copy.data(), width, height, depth, ppi, text.data());
-  if (result == 0 && out != nullptr && length > 0) {
-    stream.assign(out, out + length);
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  wsq::EncodeOptions options;
+  options.bitRate = bitRate;
+  options.comment = comment != nullptr ? std::optional<std::string>(comment) : std::nullopt;
+  try {
+    wsq::EncodeResult encoded = wsq::EncodeWsq({pixels, count}, width, height, ppi, options, count);
+    if (encoded.code != wsq::kWsqOk) {
+      return kFailed;
+    }
+    stream = std::move(encoded.bytes);
+    return 0;
+  } catch (...) {
+    return kFailed;  // the codec failed as a whole, memory included
   }
-  std::free(out);
-  return result == 0 ? 0 : kFailed;
 }
 
+// Every output is 0 after a failure.
 int DecodeWithWsq(const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
                   int* height, int* depth, int* ppi, int* lossy) {
+  if (width == nullptr || height == nullptr || depth == nullptr || ppi == nullptr || lossy == nullptr) {
+    return kFailed;
+  }
+  *width = *height = *depth = *ppi = *lossy = 0;
   if (stream == nullptr || length <= 0) {
     return kFailed;
   }
-  std::vector<unsigned char> copy(stream, stream + length);
-  unsigned char* out = nullptr;
-  const int result = wsq_decode_mem(&out, width, height, depth, ppi, lossy, copy.data(), length);
-  if (result == 0 && out != nullptr && *width > 0 && *height > 0) {
-    pixels.assign(out, out + static_cast<std::size_t>(*width) * *height);
+  wsq::DecodeResult decoded;
+  try {
+    decoded = wsq::DecodeWsq({stream, static_cast<std::size_t>(length)}, wsq::kDefaultMaxPixels);
+  } catch (...) {
+    return kFailed;  // the codec failed as a whole, memory included
   }
-  std::free(out);
-  return result == 0 && !pixels.empty() ? 0 : kFailed;
+  if (decoded.code != wsq::kWsqOk || decoded.image.pixels.empty()) {
+    return kFailed;
+  }
+  *width = decoded.image.width;
+  *height = decoded.image.height;
+  *depth = kWsqDepth;
+  *ppi = decoded.image.ppi;
+  *lossy = 1;
+  pixels = std::move(decoded.image.pixels);
+  return 0;
 }
-#endif
 
 }  // namespace
 
 ProcessingSeams DefaultSeams() {
   ProcessingSeams seams;
-#ifdef SARN_PROCESSING_HAVE_ENGINE
   seams.engineInit = [] { return static_cast<int>(engine::EngineInit()); };
   seams.enhanceImage = [](int width, int height, std::uint8_t* pixels, int resolutionDpi, std::uint8_t* scratch,
                           int* templateSize) {
@@ -136,33 +145,11 @@ ProcessingSeams DefaultSeams() {
     return result;
   };
   seams.engineTerminate = [] { return static_cast<int>(engine::EngineTerminate()); };
-#else
-  seams.engineInit = [] { return identityEngineUsers.fetch_add(1); };
-  seams.enhanceImage = [](int, int, std::uint8_t*, int, std::uint8_t*, int* templateSize) {
-    if (templateSize != nullptr) *templateSize = 0;
-    return 0;
-  };
-  seams.engineTerminate = [] {
-    int users = identityEngineUsers.load();
-    while (users > 0 && !identityEngineUsers.compare_exchange_weak(users, users - 1)) {
-    }
-    return users > 0 ? users - 1 : -3;
-  };
-#endif
   seams.detectMinutiae = DetectWithNbis;
   seams.computeNfiq = NfiqWithNbis;
   seams.matchScore = ScoreWithBozorth;
-#ifdef SARN_PROCESSING_HAVE_WSQ
   seams.wsqEncode = EncodeWithWsq;
   seams.wsqDecode = DecodeWithWsq;
-#else
-  seams.wsqEncode = [](const std::uint8_t*, int, int, int, int, float, const char*, std::vector<std::uint8_t>&) {
-    return kFailed;
-  };
-  seams.wsqDecode = [](const std::uint8_t*, int, std::vector<std::uint8_t>&, int*, int*, int*, int*, int*) {
-    return kFailed;
-  };
-#endif
   seams.pngWriteMemory = WriteGrayPngMemory;
   seams.fingerJetCreateContext = FjxCreateContext;
   seams.fingerJetCreateFeatureSet = FjxCreateFeatureSetFromRaw;
