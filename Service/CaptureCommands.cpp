@@ -91,7 +91,7 @@ bool CommandHandlers::Capture(const Connection& connection, uid_t caller) {
     if (active && active->api.StartImageCaptureProcess != nullptr) {
       const int code = RunCapture(connection, *active, caller);
       Logger::Info(Logger::Format("$WinService$ capture result %d", code));
-      if (code == protocol::kPluginScannerGone) NoteScannerGone(*active);
+      if (code == scanner::kPluginScannerGone) NoteScannerGone(*active);
       if (code == 0) {
         Logger::Info("$WinService$ StartImageCaptureProcess success...");
         if (!CollectImage(*active, false)) image_->SetFailure(kCaptureFailed);

@@ -4,10 +4,12 @@
 #include "Callbacks.h"
 #include "PluginState.h"
 #include "logging/Logger.h"
+#include "scanner/ScannerResultCodes.h"
 
 namespace sarn::csd200 {
 
 using logging::Logger;
+using namespace scanner;
 
 CScanner::CScanner() {
   Logger::Info("$CSD200$ Start of CScanner Constructor...");
@@ -51,14 +53,14 @@ bool CScanner::Csd200Listed() {
 int CScanner::CheckScannerExist() {
   if (QueryScanners() != 0) {
     Logger::Error("$CSD200$ GetConnectedScanner Failed, No scanner found: -200");
-    return -200;
+    return kPluginQueryFailed;
   }
   if (Csd200Listed()) {
     Logger::Debug("$CSD200$ ScannerExist value CSD200 TRUE");
-    return 0;
+    return kPluginSuccess;
   }
   Logger::Debug("$CSD200$ ScannerExist value CSD200 FALSE");
-  return -1;
+  return kPluginFailed;
 }
 
 int CScanner::ScannerInitialization() {
@@ -66,17 +68,17 @@ int CScanner::ScannerInitialization() {
   Logger::Info("$CSD200$ Start of ScannerInitialization.....");
   if (state.initialiseStatus == 1) {
     Logger::Error("$CSD200$ Scanner Already Initialized: -203");
-    return -203;
+    return kPluginAlreadyInitialised;
   }
   Logger::Info("$CSD200$ getting connected scanner........");
   if (QueryScanners() != 0) {
     Logger::Error("$CSD200$ GetConnectedScanner Failed, No scanner found: -200");
-    return -200;
+    return kPluginQueryFailed;
   }
   Logger::Info("$CSD200$ CG4_Main_Initialize the Device.....");
   if (const int code = CG4_Main_Initialize(kDeviceFamily); code != 0) {
     Logger::Error(Logger::Format("$CSD200$ CG4_Main_Initialize Failed: %d", code));
-    return -201;
+    return kPluginInitialiseFailed;
   }
   state.calibrationCompleted = 0;
   Logger::Info("$CSD200$ Set the LED Glow on...");
@@ -86,7 +88,7 @@ int CScanner::ScannerInitialization() {
   Logger::Info("$CSD200$ Calibrating the Device");
   if (const int code = CG4_Capture_Calibration(); code != 0) {
     Logger::Error(Logger::Format("$CSD200$ CG4_M_Capture_Calibration Failed: %d", code));
-    return -202;
+    return kPluginCalibrationFailed;
   }
   Logger::Info("$CSD200$ Set the LED Glow off...");
   if (CG4_Controls_SetLEDs(kFingerLed, 0) == 0) {
@@ -99,7 +101,7 @@ int CScanner::ScannerInitialization() {
   CG4_Capture_RegisterCallbackObjectQuality(&OnObjectQuality, &callbackContext);
   state.initialiseStatus = 1;
   Logger::Info("$CSD200$ End of ScannerInitialization.....");
-  return 0;
+  return kPluginSuccess;
 }
 
 int CScanner::ScannerFinalization() {
@@ -111,18 +113,18 @@ int CScanner::ScannerFinalization() {
   if (CG4_Main_DeInitialize() != 0) Logger::Error("$CSD200$ CG4_M_Main_DeInitialize Failed: -205");
   Logger::Info("$CSD200$ End of ScannerFinalization.....");
   Clear();
-  return 0;
+  return kPluginSuccess;
 }
 
 int CScanner::AbortCaptureProcess() {
-  if (State().initialiseStatus != 1) return -1;
+  if (State().initialiseStatus != 1) return kPluginFailed;
   stopRequest = true;
   Logger::Info("$CSD200$ Set the LED Glow off...");
   if (CG4_Controls_SetLEDs(kFingerLed, 0) == 0) Logger::Error("$CSD200$ CG4_Controls_SetLEDs Failed");
   Logger::Info("$CSD200$ CG4_Capture_Abort...");
   const int aborted = CG4_Capture_Abort();
   Logger::Info(Logger::Format("$CSD200$ CG4_Capture_Abort return value: %d", aborted));
-  return 0;
+  return kPluginSuccess;
 }
 
 }  // namespace sarn::csd200

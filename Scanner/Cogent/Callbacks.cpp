@@ -4,11 +4,13 @@
 #include "PluginClock.h"
 #include "PluginState.h"
 #include "logging/Logger.h"
+#include "scanner/ScannerResultCodes.h"
 
 namespace sarn::csd200 {
 namespace {
 
 using logging::Logger;
+using namespace scanner;
 
 void BeepForRunningState() {
   CG4RunningInfo info{};
@@ -45,7 +47,7 @@ void OnResultImageAvailable(void*, int32_t result, CG4Image image, CG4ResultExtr
     }
   } catch (...) {
     Logger::Error("$CSD200$ Exception Occurred in OnResultImageAvailable Function...");
-    State().lastError = -1;
+    State().lastError = kPluginFailed;
   }
   auto& state = State();
   state.resultImageTime = Clock().NowMilliseconds();

@@ -4,11 +4,13 @@
 #include "PluginClock.h"
 #include "PluginState.h"
 #include "logging/Logger.h"
+#include "scanner/ScannerResultCodes.h"
 
 namespace sarn::csd200 {
 namespace {
 
 using logging::Logger;
+using namespace scanner;
 
 // A capture start aborts the device's capture first; whatever that capture left is cleared after the abort
 // has returned, when no callback of it runs any more.
@@ -22,9 +24,9 @@ void ForgetAbortedCapture() {
 int NotInitialised() {
   ClearStoredImage();
   Logger::Error("$CSD200$ GetScannerInitializationStatus is FALSE: -204");
-  State().lastError = -204;
+  State().lastError = kPluginNotInitialised;
   Logger::Info("$CSD200$ End of StartCaptureProcess Function...");
-  return -204;
+  return kPluginNotInitialised;
 }
 
 int Failed(int code, const char* text) {
@@ -36,9 +38,9 @@ int Failed(int code, const char* text) {
 int ExceptionInCapture(const char* routine) {
   ClearStoredImage();
   Logger::Error(Logger::Format("$CSD200$ Exception Occurred in %s Function...", routine));
-  State().lastError = -1;
+  State().lastError = kPluginFailed;
   Logger::Info("$CSD200$ End of StartCaptureProcess Function...");
-  return -1;
+  return kPluginFailed;
 }
 
 bool SwitchLed(int on) { return CG4_Controls_SetLEDs(kFingerLed, on) != 0; }
@@ -67,10 +69,10 @@ int CScanner::SetCaptureMode() {
 int CScanner::PrepareCapture() {
   ForgetAbortedCapture();
   Logger::Info("$CSD200$ Set the LED Glow...");
-  if (!SwitchLed(1)) return Failed(-606, "$CSD200$ CG4_Controls_SetLEDs Failed");
+  if (!SwitchLed(1)) return Failed(kPluginLedFailed, "$CSD200$ CG4_Controls_SetLEDs Failed");
   Logger::Info("$CSD200$ SetMode for capture the fingerprint...");
-  if (SetCaptureMode() != 0) return Failed(-207, "$CSD200$ CG4_M_Capture_SetMode Failed: -207");
-  return 0;
+  if (SetCaptureMode() != 0) return Failed(kPluginCaptureModeRefused, "$CSD200$ CG4_M_Capture_SetMode Failed: -207");
+  return kPluginSuccess;
 }
 
 int CScanner::StartCaptureProcess() {
@@ -84,17 +86,17 @@ int CScanner::StartCaptureProcess() {
     Logger::Info("$CSD200$ CG4_Capture_Abort Function call...");
     const int aborted = CG4_Capture_Abort();
     Logger::Info(Logger::Format("$CSD200$ CG4_Capture_Abort return value : %d", aborted));
-    if (const int code = PrepareCapture(); code != 0) return code;
+    if (const int code = PrepareCapture(); code != kPluginSuccess) return code;
     state.previewFlag = 0;
     Logger::Info("$CSD200$ Start Capturing fingerprint...");
     if (const int code = CG4_Capture_Start(1, 1); code != 0) {
       ClearStoredImage();
-      state.lastError = 22;
+      state.lastError = kPluginCaptureStartFailed;
       Logger::Error(Logger::Format("$CSD200$ Error Occurred on CG4_M_Capture_Start: %d", code));
-      return 22;
+      return kPluginCaptureStartFailed;
     }
     Logger::Info("$CSD200$ Set the LED Glow...");
-    if (!SwitchLed(1)) return Failed(-606, "$CSD200$ CG4_Controls_SetLEDs Failed");
+    if (!SwitchLed(1)) return Failed(kPluginLedFailed, "$CSD200$ CG4_Controls_SetLEDs Failed");
     return WaitForResult();
   } catch (...) {
     return ExceptionInCapture("StartCaptureProcess");
@@ -111,12 +113,12 @@ int CScanner::WaitForResult() {
   captureDuration = 0;
   for (;;) {
     if (state.captureStatus.load(std::memory_order_acquire) == 1) break;
-    if (stopRequest) return EndWithoutImage(21);
+    if (stopRequest) return EndWithoutImage(kPluginCaptureStopped);
     const std::int64_t elapsed = Seconds() - start;
     // A scanner the query no longer lists has gone as surely as a failed query says.
     if (QueryScanners() != 0 || !Csd200Listed()) {
-      state.lastError = 12;
-      return 12;
+      state.lastError = kPluginScannerGone;
+      return kPluginScannerGone;
     }
     if (elapsed < kCaptureTimeoutSeconds) {
       Clock().SleepMilliseconds(kPollMilliseconds);
@@ -124,16 +126,17 @@ int CScanner::WaitForResult() {
     }
     Logger::Info("ITS TIME OUT FOR CAPTURE");
     if (state.captureStatus.load(std::memory_order_acquire) == 1) break;
-    if (stopRequest) return EndWithoutImage(21);
+    if (stopRequest) return EndWithoutImage(kPluginCaptureStopped);
     Logger::Info("$CSD200$ Set the LED Glow off...");
     SwitchLed(0);
-    EndWithoutImage(11);
-    state.lastError = 11;
+    EndWithoutImage(kPluginCaptureTimedOut);
+    state.lastError = kPluginCaptureTimedOut;
     Logger::Error("$CSD200$ Fingerprint Swipe Timeout... : -209");
-    return 11;
+    Logger::Error(Logger::Format("$CSD200$ StartCaptureProcess return value : %d", kPluginCaptureTimedOut));
+    return kPluginCaptureTimedOut;
   }
   Logger::Info("$CSD200$ Set the LED Glow off...");
-  if (!SwitchLed(0)) return Failed(-606, "$CSD200$ CG4_Controls_SetLEDs Failed");
+  if (!SwitchLed(0)) return Failed(kPluginLedFailed, "$CSD200$ CG4_Controls_SetLEDs Failed");
   captureDuration = static_cast<std::int32_t>(state.resultImageTime - state.firstQualityTime);
   horizontalResolution = kResolutionPpi;
   verticalResolution = kResolutionPpi;
@@ -156,7 +159,7 @@ int CScanner::StartCaptureProcessPreview() {
   try {
     state.lastError = CG4_Capture_Abort();
     Logger::Info(Logger::Format("$CSD200$ CG4_Capture_Abort return value : %d", state.lastError.load()));
-    if (const int code = PrepareCapture(); code != 0) return code;
+    if (const int code = PrepareCapture(); code != kPluginSuccess) return code;
     state.previewFlag = 1;
     Logger::Info("$CSD200$ Start Capturing fingerprint...");
     state.lastError = CG4_Capture_Start(1, 1);

@@ -3,13 +3,16 @@
 #include "PluginState.h"
 #include "ProcessingSeam.h"
 #include "logging/Logger.h"
+#include "scanner/ScannerResultCodes.h"
 
 namespace sarn::csd200 {
 namespace {
 
 using logging::Logger;
+using namespace scanner;
 
-// 0 with the template stored, or -1; a refusal or a size outside the buffer leaves a zeroed template of size 0.
+// Success with the template stored, or a failure; a refusal or a size outside the buffer leaves a zeroed
+// template of size 0.
 int ExtractLocked(StoredCapture& capture, Processing& processing) {
   const GreyImageView image{
       std::span<const std::uint8_t>(capture.raw.data(), static_cast<std::size_t>(capture.byteCount)),
@@ -28,10 +31,10 @@ int ExtractLocked(StoredCapture& capture, Processing& processing) {
   if (status != 0 || size <= 0 || static_cast<std::size_t>(size) > capture.templateBuffer.size()) {
     Logger::Error(Logger::Format("$CSD200$ extraction failed (%d, %d bytes)", status, size));
     capture.templateBuffer.fill(0);
-    return -1;
+    return kPluginFailed;
   }
   capture.templateSize = size;
-  return 0;
+  return kPluginSuccess;
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ int RunExtraction() {
     if (capture.byteCount == 0) {
       Logger::Error("$CSD200$ image is null");
       capture.templateSize = 0;
-      state.lastError = -1;
+      state.lastError = kPluginFailed;
     } else {
       try {
         state.lastError = ExtractLocked(capture, CurrentProcessing());
@@ -52,7 +55,7 @@ int RunExtraction() {
         Logger::Error("$CSD200$ Exception Occurred in RunExtraction Function...");
         capture.templateBuffer.fill(0);
         capture.templateSize = 0;
-        state.lastError = -1;
+        state.lastError = kPluginFailed;
       }
     }
   }

@@ -8,6 +8,7 @@
 #include "PluginState.h"
 #include "logging/Logger.h"
 #include "scanner/ScannerPluginApi.h"
+#include "scanner/ScannerResultCodes.h"
 
 using sarn::csd200::CScanner;
 using sarn::csd200::FromHandle;
@@ -102,7 +103,7 @@ SARN_PLUGIN_EXPORT int StartImageCaptureProcess(ScannerHandle handle) {
   return OnObject(handle, kNoObject, "StartCaptureProcess", [](CScanner& s) { return s.StartCaptureProcess(); });
 }
 
-SARN_PLUGIN_EXPORT int StopImageCaptureProcess(ScannerHandle) { return 0; }
+SARN_PLUGIN_EXPORT int StopImageCaptureProcess(ScannerHandle) { return sarn::scanner::kPluginSuccess; }
 
 SARN_PLUGIN_EXPORT int GetScannerInitializeStatus(ScannerHandle) { return State().initialiseStatus; }
 
@@ -175,13 +176,13 @@ SARN_PLUGIN_EXPORT int IsScannerConnected(ScannerHandle handle) {
 
 SARN_PLUGIN_EXPORT int IsCalibrationCompleted(void) { return State().calibrationCompleted; }
 
-SARN_PLUGIN_EXPORT int WriteData(ScannerHandle, const char*, int, int) { return 0; }
+SARN_PLUGIN_EXPORT int WriteData(ScannerHandle, const char*, int, int) { return sarn::scanner::kPluginSuccess; }
 
-SARN_PLUGIN_EXPORT int ReadData(ScannerHandle, char*, int*, int) { return 0; }
+SARN_PLUGIN_EXPORT int ReadData(ScannerHandle, char*, int*, int) { return sarn::scanner::kPluginSuccess; }
 
-SARN_PLUGIN_EXPORT int DeleteScannerStorage(ScannerHandle) { return 0; }
+SARN_PLUGIN_EXPORT int DeleteScannerStorage(ScannerHandle) { return sarn::scanner::kPluginSuccess; }
 
-SARN_PLUGIN_EXPORT int GetDBSensorName(ScannerHandle, char*, int*) { return 0; }
+SARN_PLUGIN_EXPORT int GetDBSensorName(ScannerHandle, char*, int*) { return sarn::scanner::kPluginSuccess; }
 
 SARN_PLUGIN_EXPORT int StartImageCaptureProcessPreview(ScannerHandle handle) {
   return OnObject(handle, kNoObject, "StartCaptureProcessPreview",

@@ -2,6 +2,8 @@
 
 namespace sarn::protocol {
 
+using namespace scanner;
+
 std::int32_t MapStorageResult(int pluginResult) {
   switch (pluginResult) {
     case kPluginNoDevice:
@@ -26,7 +28,7 @@ std::int32_t MapReadResult(int pluginResult) {
 }
 
 std::int32_t MapCaptureResult(int pluginResult) {
-  if (pluginResult == 0) return kResultSuccess;
+  if (pluginResult == kPluginSuccess) return kResultSuccess;
   if (pluginResult == kPluginCaptureRejected) return kCaptureRejected;
   if (pluginResult == kPluginScannerGone) return kNoScanner;
   return kCaptureFailed;

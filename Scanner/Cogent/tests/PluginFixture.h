@@ -7,8 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +75,19 @@ class FakeProcessing final : public Processing {
   std::vector<std::thread::id> threads_;
   TemplateRequest lastRequest_;
 };
+
+// Where the plug-in writes its log once `SetLogger` switched it on, and what it holds (empty before).
+inline std::filesystem::path PluginLogPath() {
+  return std::filesystem::path(std::getenv("SARN_TEMP_DIR")) / "Talvenic Morvane" / "Scanner" / "CSD200" /
+         "ZRN-WOLK.LOG";
+}
+
+inline std::string PluginLogText() {
+  std::ifstream in(PluginLogPath());
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 // Waits, up to the bound, until `done` holds.
 inline bool WaitUntil(const std::function<bool()>& done) {

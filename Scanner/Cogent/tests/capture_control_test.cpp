@@ -196,11 +196,18 @@ TEST_F(PluginTest, StopFromAnotherThreadEndsTheCaptureAndSwitchesTheLedOff) {
 
 TEST_F(PluginTest, TheTimeOutComesAfterThirtySecondsOfPolling) {
   Initialise();
+  SetLogger(scanner_, 1);
+  const std::size_t loggedBefore = testing_support::PluginLogText().size();
   const std::int64_t start = clock_.NowMilliseconds();
   EXPECT_EQ(StartImageCaptureProcess(scanner_), 11);
   const std::int64_t waited = clock_.NowMilliseconds() - start;
   EXPECT_GE(waited, 29000);
   EXPECT_LE(waited, 30300);
+  // The device's time-out text, then the code the capture returned.
+  const std::string logged = testing_support::PluginLogText().substr(loggedBefore);
+  const auto timeOut = logged.find("$CSD200$ Fingerprint Swipe Timeout... : -209");
+  ASSERT_NE(timeOut, std::string::npos);
+  EXPECT_NE(logged.find("$CSD200$ StartCaptureProcess return value : 11", timeOut), std::string::npos);
 }
 
 TEST_F(PluginTest, AStopWhileIdleDoesNotEndTheNextCapture) {

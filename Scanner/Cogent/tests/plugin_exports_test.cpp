@@ -1,11 +1,8 @@
 // The plug-in's exports that return values, the null handle, the device record and the log switch.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "PluginFixture.h"
@@ -138,12 +135,9 @@ TEST_F(PluginTest, DeviceTextsAreCutToTheirFieldsAndEmptyOnesKeepThePrevious) {
 
 TEST_F(PluginTest, SetLoggerSwitchesThePluginLog) {
   SetLogger(scanner_, 1);
-  const std::filesystem::path log = std::filesystem::path(std::getenv("SARN_TEMP_DIR")) / "Talvenic Morvane" /
-                                    "Scanner" / "CSD200" / "ZRN-WOLK.LOG";
-  std::ifstream in(log);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_NE(text.str().find("$CSD200$ Log Information Started for Scanner Process... "), std::string::npos);
+  const std::filesystem::path log = testing_support::PluginLogPath();
+  EXPECT_NE(testing_support::PluginLogText().find("$CSD200$ Log Information Started for Scanner Process... "),
+            std::string::npos);
   SetLogger(scanner_, 7);
   const auto size = std::filesystem::file_size(log);
   GetConnectedScanner(scanner_);

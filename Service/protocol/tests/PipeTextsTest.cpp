@@ -71,6 +71,27 @@ TEST(ResultMapping, FollowsThePluginCodeTable) {
       {0, 0, 0, 0},          {1005, -851, -851, 11}, {19, -851, -851, 11}, {46, -858, -858, 11},
       {77, 77, -859, 11},    {79, 79, -860, 11},     {-212, -212, -212, -861}, {5, 5, 5, 11},
       {12, 12, 12, -851},
+      // The capture codes by their names: only success, the rejection and the scanner gone have their own status.
+      {scanner::kPluginSuccess, 0, 0, 0},
+      {scanner::kPluginCaptureRejected, -212, -212, -861},
+      {scanner::kPluginScannerGone, 12, 12, -851},
+      {scanner::kPluginFailed, -1, -1, 11},
+      {scanner::kPluginCaptureTimedOut, 11, 11, 11},
+      {scanner::kPluginCaptureStopped, 21, 21, 11},
+      {scanner::kPluginCaptureStartFailed, 22, 22, 11},
+      {scanner::kPluginQueryFailed, -200, -200, 11},
+      {scanner::kPluginInitialiseFailed, -201, -201, 11},
+      {scanner::kPluginCalibrationFailed, -202, -202, 11},
+      {scanner::kPluginAlreadyInitialised, -203, -203, 11},
+      {scanner::kPluginNotInitialised, -204, -204, 11},
+      {scanner::kPluginCaptureModeRefused, -207, -207, 11},
+      {scanner::kPluginLedFailed, -606, -606, 11},
+      // The storage codes by their names.
+      {scanner::kPluginNoDevice, -851, -851, 11},
+      {scanner::kPluginNotConnected, -851, -851, 11},
+      {scanner::kPluginStorageFull, -858, -858, 11},
+      {scanner::kPluginReadCode77, 77, -859, 11},
+      {scanner::kPluginReadCode79, 79, -860, 11},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MapStorageResult(c.plugin), c.storage) << c.plugin;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "scanner/ScannerResultCodes.h"
+
 namespace sarn::protocol {
 
 enum ServiceResultCode : std::int32_t {
@@ -23,21 +25,12 @@ enum ServiceResultCode : std::int32_t {
   kImageRefused = -863,         // the current image belongs to another user's capture
 };
 
-// Plug-in codes the mappings know.
-inline constexpr int kPluginNoDevice = 1005;
-inline constexpr int kPluginNotConnected = 19;
-inline constexpr int kPluginStorageFull = 46;
-inline constexpr int kPluginReadCode77 = 77;
-inline constexpr int kPluginReadCode79 = 79;
-inline constexpr int kPluginCaptureRejected = -212;
-inline constexpr int kPluginScannerGone = 12;  // the capture's scanner query failed or no longer lists it
-
 // `WriteData` and `DeleteScannerStorage` results.
 std::int32_t MapStorageResult(int pluginResult);
 // `ReadData` results.
 std::int32_t MapReadResult(int pluginResult);
-// `StartImageCaptureProcess` and `StartImageCaptureProcessPreview` results, as `ImageReply.status`: 12 (the
-// scanner went during the capture) reads as no scanner.
+// `StartImageCaptureProcess` and `StartImageCaptureProcessPreview` results, as `ImageReply.status`:
+// `kPluginScannerGone` (the scanner went during the capture) reads as no scanner.
 std::int32_t MapCaptureResult(int pluginResult);
 
 }  // namespace sarn::protocol
