@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "logging/StampedLog.h"
-#include "platform/folders.h"
 
 namespace sarn::processing {
 namespace {
@@ -41,7 +40,6 @@ std::string RolledLogName(const platform::clock::CalendarTime& utc, int sequence
 }
 
 void AppendProcessingLogEntry(const std::filesystem::path& folder, std::string_view text) {
-  platform::folders::EnsureFolder(folder);
   const std::filesystem::path current = folder / kProcessingLogFile;
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(current, error);

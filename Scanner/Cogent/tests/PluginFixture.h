@@ -22,6 +22,7 @@
 #include "StandInProcessing.h"
 #include "cg4/CG4EssentialsApi.h"
 #include "cg4/cg4sim.h"
+#include "logging/LogFormat.h"
 #include "scanner/ScannerPluginApi.h"
 
 namespace sarn::csd200::testing_support {
@@ -78,8 +79,7 @@ class FakeProcessing final : public Processing {
 
 // Where the plug-in writes its log once `SetLogger` switched it on, and what it holds (empty before).
 inline std::filesystem::path PluginLogPath() {
-  return std::filesystem::path(std::getenv("SARN_TEMP_DIR")) / "Talvenic Morvane" / "Scanner" / "CSD200" /
-         "ZRN-WOLK.LOG";
+  return logging::LogFile(logging::flavours::Plugin, std::getenv("SARN_TEMP_DIR"));
 }
 
 inline std::string PluginLogText() {
