@@ -1,7 +1,6 @@
 #include "pipeline.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/EngineContext.h"

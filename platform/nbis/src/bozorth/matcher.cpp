@@ -46,7 +46,9 @@ int MatchScore(const PreparedProbe& probe, const XytColumns& gallery, int minCom
     confirmed = confirmed || consolidated > 0;
     if (consolidated > score) score = consolidated, best.swap(scratch.linkedPairings);
   }
-  if (!confirmed && static_cast<int>(best.size()) >= kConsolidateMinSeed) score = score * kUnconfirmedScorePercent / 100;
+  if (!confirmed && static_cast<int>(best.size()) >= kConsolidateMinSeed) {
+    score = score * kUnconfirmedScorePercent / 100;
+  }
   if (pairings) pairings->swap(best);
   return score;
 }
