@@ -1,0 +1,58 @@
+// Splits a row loop into bands run side by side on a small pool of workers and the calling thread. Each row must be
+// computed from inputs no band writes, so the bytes are the same for any number of workers.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sarn::core {
+
+// The rows [first, end) of one band.
+using BandBody = std::function<void(int first, int end)>;
+
+class RowBandPool {
+ public:
+  // Starts `workers` threads (0: every band runs on the caller).
+  explicit RowBandPool(unsigned workers);
+  ~RowBandPool();
+  RowBandPool(const RowBandPool&) = delete;
+  RowBandPool& operator=(const RowBandPool&) = delete;
+
+  // Runs body over [0, rows) in bands of at least `minRows` rows and returns when all are done. Runs everything on
+  // the caller when the pool is busy with another call, when called from inside a band, or when limited to one
+  // thread. The first exception a band throws is rethrown here once every band has finished.
+  void ForEachBand(int rows, int minRows, const BandBody& body);
+
+  // At most this many threads (the caller included) share one call; 0 or 1 runs everything on the caller.
+  void LimitThreads(unsigned threads);
+  unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
+
+ private:
+  struct Call;
+  void WorkerLoop();
+  void RunBands(Call& call);
+
+  std::vector<std::thread> threads_;
+  std::mutex callMutex_;  // one call at a time uses the workers
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  Call* call_ = nullptr;
+  unsigned long long generation_ = 0;
+  unsigned limit_ = 0;
+  bool stop_ = false;
+};
+
+// This program's pool, started on first use with one worker fewer than the machine's cores. Each library that
+// links this code keeps its own.
+RowBandPool& SharedRowBands();
+
+// ForEachBand on the shared pool.
+void ForEachRowBand(int rows, int minRows, const BandBody& body);
+
+}  // namespace sarn::core
