@@ -13,12 +13,17 @@ struct FakeCounters {
   int engineUsers = 0;
 };
 
+// A minutia as the detector lists it: its direction in the detector's 32 steps.
+inline core::Minutia DetectorMinutia(int x, int y, int direction, double reliability, core::MinutiaKind kind) {
+  return {x, y, kind, core::MinutiaAngle::FromDetectorSteps(direction), reliability};
+}
+
 // `count` detector minutiae with reliability 0.5 and distinct positions.
-inline std::vector<DetectedMinutia> ScriptedMinutiae(int count) {
-  std::vector<DetectedMinutia> minutiae;
+inline std::vector<core::Minutia> ScriptedMinutiae(int count) {
+  std::vector<core::Minutia> minutiae;
   for (int i = 0; i < count; ++i) {
-    minutiae.push_back({20 + i % 100, 30 + i / 100, i % 32, 0.5, i % 2 == 0 ? kDetectorRidgeEnding
-                                                                           : kDetectorBifurcation});
+    minutiae.push_back(DetectorMinutia(20 + i % 100, 30 + i / 100, i % 32, 0.5,
+                                       i % 2 == 0 ? core::MinutiaKind::kRidgeEnding : core::MinutiaKind::kBifurcation));
   }
   return minutiae;
 }
@@ -35,27 +40,23 @@ inline std::vector<std::uint8_t> FakeWsqStream(const std::uint8_t* pixels, int w
 
 // Binds fakes: an identity engine with a use count, a detector that lists `minutiae`, an NFIQ of `nfiq` (a
 // negative value fails), the fake WSQ codec and the real PNG writer and FingerJet kit.
-inline void BindFakes(FakeCounters& counters, std::vector<DetectedMinutia> minutiae, int nfiq) {
+inline void BindFakes(FakeCounters& counters, std::vector<core::Minutia> minutiae, int nfiq) {
   ProcessingSeams& seams = Seams();
   seams.engineInit = [&counters] { return counters.engineUsers++; };
-  seams.enhanceImage = [](int, int, std::uint8_t*, int, std::uint8_t*, int* size) {
-    *size = 0;
-    return 0;
-  };
+  seams.enhanceImage = [](core::MutableGreyView) { return 0; };
   seams.engineTerminate = [&counters] { return --counters.engineUsers; };
-  seams.detectMinutiae = [minutiae](const std::uint8_t*, int width, int height, int, double, DetectorResult& out) {
+  seams.detectMinutiae = [minutiae](core::GreyView image, double) -> core::Result<nbis::Detection> {
+    nbis::Detection out;
     out.minutiae = minutiae;
-    out.width = width;
-    out.height = height;
-    out.depth = 8;
-    out.binarised.assign(static_cast<std::size_t>(width) * height, 255);
-    return 0;
+    out.width = image.width;
+    out.height = image.height;
+    out.binarised.assign(image.PixelCount(), 255);
+    return out;
   };
-  seams.computeNfiq = [&counters, nfiq](const std::uint8_t*, int, int, int, int, int* out) {
+  seams.computeNfiq = [&counters, nfiq](core::GreyView) -> core::Result<int> {
     ++counters.nfiqCalls;
-    if (nfiq < 0) return -1;
-    *out = nfiq;
-    return 0;
+    if (nfiq < 0) return core::Result<int>::Failure(-1);
+    return nfiq;
   };
   seams.wsqEncode = [](const std::uint8_t* pixels, int width, int height, int, int ppi, float, const char*,
                        std::vector<std::uint8_t>& stream) {

@@ -147,7 +147,10 @@ TEST_F(ProcessingApiTest, TemplateFromRawEngineAndDetectorFailures) {
       {"foreground measure accepted",
        [](ProcessingSeams& s) { s.enhanceImage = [](auto...) { return -103; }; }, 0, nullptr},
       {"detector fails",
-       [](ProcessingSeams& s) { s.detectMinutiae = [](auto&&...) { return -1; }; }, -103, nullptr},
+       [](ProcessingSeams& s) {
+         s.detectMinutiae = [](auto&&...) { return core::Result<nbis::Detection>::Failure(-1); };
+       },
+       -103, nullptr},
       {"engine still used at the end", [](ProcessingSeams& s) { s.engineTerminate = [] { return 1; }; }, -102,
        "Error in Setting Minutiae Count"},
   };
@@ -167,8 +170,8 @@ TEST_F(ProcessingApiTest, TemplateFromRawEngineAndDetectorFailures) {
 }
 
 TEST_F(ProcessingApiTest, ExtractionWorksOnAPrivateCopy) {
-  Seams().enhanceImage = [](int width, int height, std::uint8_t* pixels, int, std::uint8_t*, int*) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) pixels[i] = 0;
+  Seams().enhanceImage = [](core::MutableGreyView image) {
+    for (std::uint8_t& pixel : image.Bytes()) pixel = 0;
     return 0;
   };
   EXPECT_EQ(Template(out_, &size_), 0);
@@ -177,9 +180,11 @@ TEST_F(ProcessingApiTest, ExtractionWorksOnAPrivateCopy) {
 }
 
 TEST_F(ProcessingApiTest, DetectorMinutiaeAreConvertedAndFiltered) {
-  std::vector<DetectedMinutia> minutiae = {
-      {300, 200, 0, 0.25, kDetectorRidgeEnding}, {10, 11, 8, 0.24, kDetectorRidgeEnding},
-      {12, 13, 16, 0.99, kDetectorBifurcation},  {14, 15, 24, 0.5, kDetectorRidgeEnding}};
+  constexpr auto kEnding = core::MinutiaKind::kRidgeEnding;
+  constexpr auto kBifurcation = core::MinutiaKind::kBifurcation;
+  std::vector<core::Minutia> minutiae = {
+      DetectorMinutia(300, 200, 0, 0.25, kEnding), DetectorMinutia(10, 11, 8, 0.24, kEnding),
+      DetectorMinutia(12, 13, 16, 0.99, kBifurcation), DetectorMinutia(14, 15, 24, 0.5, kEnding)};
   BindFakes(counters_, minutiae, 3);
   ASSERT_EQ(Template(out_, &size_), 0);
   ASSERT_EQ(size_, 30 + 6 * 3);
