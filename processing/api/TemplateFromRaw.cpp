@@ -12,8 +12,6 @@ namespace core = sarn::core;
 
 namespace {
 
-bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= kWorstNfiq; }
-
 int EndExtraction(int* tplSize, int result) {
   if (result != kCxOk) {
     *tplSize = 0;

@@ -8,6 +8,9 @@ namespace sarn::processing {
 
 inline constexpr int kDetectorDepth = 8;
 
+// NFIQ values run from 1 (best) to 5.
+inline bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= 5; }
+
 core::Result<FoundMinutiae> DetectAtDepth(core::MutableGreyView enhanced, int depth);
 core::Result<FoundMinutiae> ExtractAtDepth(core::MutableGreyView image, int maxMinutiae, int depth);
 int NfiqAtDepth(core::GreyView image, int depth);

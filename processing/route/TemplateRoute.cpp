@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "api/ApiSupport.h"
+#include "core/Alongside.h"
 #include "fmr/FmrFormat.h"
 #include "logging/Logger.h"
 #include "processing/ErrorLogs.h"
@@ -20,8 +22,6 @@ namespace {
 using api::Progress;
 
 constexpr const char* kFormingRecordText = "ERROR: in forming FMR";
-
-bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= kWorstNfiq; }
 
 core::Result<FoundMinutiae> FailExtraction(const char* text, int code) {
   if (text != nullptr) WriteCxfLog(text);
@@ -127,20 +127,27 @@ core::Result<std::vector<std::uint8_t>> TemplateAtDepth(core::GreyView image, in
   } catch (const std::bad_alloc&) {
     return Failed::Failure(kCxNoMemory);
   }
-  const core::Result<FoundMinutiae> found = ExtractAtDepth(work.Mutable(), request.maxMinutiae, depth);
-  if (!found) return Failed::Failure(found.error());
+  // NFIQ reads the caller's image and the extraction its own copy: when NFIQ is wanted, they run side by side.
+  int nfiq = request.nfiq;
+  std::optional<core::Result<FoundMinutiae>> found;
+  const auto extract = [&] { found.emplace(ExtractAtDepth(work.Mutable(), request.maxMinutiae, depth)); };
+  if (IsNfiq(nfiq)) {
+    extract();
+  } else {
+    core::RunAlongside([&] { nfiq = NfiqAtDepth(image, depth); }, extract);
+  }
+  if (!*found) return Failed::Failure(found->error());
   Progress("CXFPExtract return Success");
   std::vector<std::uint8_t> record;
   try {
     record = WriteIsoTemplate({image.width, image.height, image.ppi, request.fingerPosition, request.impressionType,
-                               found->minutiae});
+                               (*found)->minutiae});
   } catch (const std::bad_alloc&) {
     logging::Logger::Debug("Failed allocating memory for FMR");
     WriteFmrLog(kFormingRecordText);
     return Failed::Failure(kCxProcessingError);
   }
   Progress("FMRecordCreateFromCXFRecord return Success");
-  const int nfiq = IsNfiq(request.nfiq) ? request.nfiq : NfiqAtDepth(image, depth);
   Progress("CXGetNFIQValue return Success");
   SetTemplateQuality(record, nfiq);
   return record;
