@@ -17,8 +17,6 @@ namespace sarn::processing {
 namespace {
 
 constexpr int kFailed = -1;
-// The codec reads and writes 8-bit grey only.
-constexpr int kWsqDepth = 8;
 
 core::Result<int> NfiqWithNbis(core::GreyView image) {
   const core::Result<nbis::NfiqRating> rated = nbis::RateNfiq(image);
@@ -57,53 +55,38 @@ int ScoreWithBozorth(const MatcherList& probe, const MatcherList& gallery) {
 }
 
 // The stream may be no longer than the image's pixel count.
-int EncodeWithWsq(const std::uint8_t* pixels, int width, int height, int depth, int ppi, float bitRate,
-                  const char* comment, std::vector<std::uint8_t>& stream) {
-  if (pixels == nullptr || width <= 0 || height <= 0 || depth != kWsqDepth) {
-    return kFailed;
-  }
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+core::Result<std::vector<std::uint8_t>> EncodeWithWsq(core::GreyView image, float bitRate, const char* comment) {
+  using Failed = core::Result<std::vector<std::uint8_t>>;
+  if (image.Empty()) return Failed::Failure(kFailed);
   wsq::EncodeOptions options;
   options.bitRate = bitRate;
   options.comment = comment != nullptr ? std::optional<std::string>(comment) : std::nullopt;
   try {
-    wsq::EncodeResult encoded = wsq::EncodeWsq({pixels, count}, width, height, ppi, options, count);
-    if (encoded.code != wsq::kWsqOk) {
-      return kFailed;
-    }
-    stream = std::move(encoded.bytes);
-    return 0;
+    wsq::EncodeResult encoded =
+        wsq::EncodeWsq(image.Bytes(), image.width, image.height, image.ppi, options, image.PixelCount());
+    if (encoded.code != wsq::kWsqOk) return Failed::Failure(kFailed);
+    return std::move(encoded.bytes);
   } catch (...) {
-    return kFailed;  // the codec failed as a whole, memory included
+    return Failed::Failure(kFailed);  // the codec failed as a whole, memory included
   }
 }
 
-// Every output is 0 after a failure.
-int DecodeWithWsq(const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                  int* height, int* depth, int* ppi, int* lossy) {
-  if (width == nullptr || height == nullptr || depth == nullptr || ppi == nullptr || lossy == nullptr) {
-    return kFailed;
-  }
-  *width = *height = *depth = *ppi = *lossy = 0;
-  if (stream == nullptr || length <= 0) {
-    return kFailed;
-  }
+core::Result<WsqImage> DecodeWithWsq(std::span<const std::uint8_t> stream) {
+  using Failed = core::Result<WsqImage>;
+  if (stream.empty()) return Failed::Failure(kFailed);
   wsq::DecodeResult decoded;
   try {
-    decoded = wsq::DecodeWsq({stream, static_cast<std::size_t>(length)}, wsq::kDefaultMaxPixels);
+    decoded = wsq::DecodeWsq(stream, wsq::kDefaultMaxPixels);
   } catch (...) {
-    return kFailed;  // the codec failed as a whole, memory included
+    return Failed::Failure(kFailed);  // the codec failed as a whole, memory included
   }
-  if (decoded.code != wsq::kWsqOk || decoded.image.pixels.empty()) {
-    return kFailed;
-  }
-  *width = decoded.image.width;
-  *height = decoded.image.height;
-  *depth = kWsqDepth;
-  *ppi = decoded.image.ppi;
-  *lossy = 1;
-  pixels = std::move(decoded.image.pixels);
-  return 0;
+  if (decoded.code != wsq::kWsqOk || decoded.image.pixels.empty()) return Failed::Failure(kFailed);
+  WsqImage out;
+  out.image.pixels = std::move(decoded.image.pixels);
+  out.image.width = decoded.image.width;
+  out.image.height = decoded.image.height;
+  out.image.ppi = decoded.image.ppi;
+  return out;
 }
 
 }  // namespace

@@ -58,23 +58,19 @@ inline void BindFakes(FakeCounters& counters, std::vector<core::Minutia> minutia
     if (nfiq < 0) return core::Result<int>::Failure(-1);
     return nfiq;
   };
-  seams.wsqEncode = [](const std::uint8_t* pixels, int width, int height, int, int ppi, float, const char*,
-                       std::vector<std::uint8_t>& stream) {
-    stream = FakeWsqStream(pixels, width, height, ppi);
-    return 0;
+  seams.wsqEncode = [](core::GreyView image, float, const char*) -> core::Result<std::vector<std::uint8_t>> {
+    return FakeWsqStream(image.pixels, image.width, image.height, image.ppi);
   };
-  seams.wsqDecode = [](const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                       int* height, int* depth, int* ppi, int* lossy) {
-    if (length < 10 || std::memcmp(stream, "FWSQ", 4) != 0) return -1;
-    *width = stream[4] << 8 | stream[5];
-    *height = stream[6] << 8 | stream[7];
-    *ppi = stream[8] << 8 | stream[9];
-    *depth = 8;
-    *lossy = 1;
-    pixels.assign(static_cast<std::size_t>(*width) * *height, 0);
-    const std::size_t half = std::min<std::size_t>(pixels.size() / 2, static_cast<std::size_t>(length - 10));
-    std::memcpy(pixels.data(), stream + 10, half);
-    return 0;
+  seams.wsqDecode = [](std::span<const std::uint8_t> stream) -> core::Result<WsqImage> {
+    if (stream.size() < 10 || std::memcmp(stream.data(), "FWSQ", 4) != 0) return core::Result<WsqImage>::Failure(-1);
+    WsqImage out;
+    out.image.width = stream[4] << 8 | stream[5];
+    out.image.height = stream[6] << 8 | stream[7];
+    out.image.ppi = stream[8] << 8 | stream[9];
+    out.image.pixels.assign(out.image.View().PixelCount(), 0);
+    const std::size_t half = std::min<std::size_t>(out.image.pixels.size() / 2, stream.size() - 10);
+    std::memcpy(out.image.pixels.data(), stream.data() + 10, half);
+    return out;
   };
 }
 

@@ -342,13 +342,11 @@ TEST_F(ImageRecordApiTest, FailureCodes) {
     EXPECT_EQ(out_[0], 0xEE);
   }
   // The WSQ encoder fails, or its data do not fit width x height bytes: -1 with the outputs untouched.
-  Seams().wsqEncode = [](auto&&...) { return -1; };
+  Seams().wsqEncode = [](auto&&...) { return core::Result<std::vector<std::uint8_t>>::Failure(-1); };
   EXPECT_EQ(Fir(out_, &size_, 2), -1);
   EXPECT_EQ(size_, -7);
-  Seams().wsqEncode = [](const std::uint8_t*, int w, int h, int, int, float, const char*,
-                         std::vector<std::uint8_t>& stream) {
-    stream.assign(static_cast<std::size_t>(w) * h + 1, 1);
-    return 0;
+  Seams().wsqEncode = [](core::GreyView image, float, const char*) -> core::Result<std::vector<std::uint8_t>> {
+    return std::vector<std::uint8_t>(image.PixelCount() + 1, 1);
   };
   EXPECT_EQ(Fir(out_, &size_, 2), -1);
   EXPECT_EQ(out_[0], 0xEE);
@@ -410,11 +408,10 @@ TEST_F(ImageRecordApiTest, TemplateAndImageFromRecords) {
   rawRecord[0] = 0;
   EXPECT_EQ(GetTemplateFromFIR(tpl, &tplSize, rawRecord.data(), size_, 0, 3, 0, 0), -14);
   // A decoded image outside the size window fails at the template step.
-  Seams().wsqDecode = [](const std::uint8_t*, int, std::vector<std::uint8_t>& px, int* w2, int* h2, int* d2,
-                         int* p2, int* l2) {
-    *w2 = 1200; *h2 = 200; *d2 = 8; *p2 = 500; *l2 = 1;
-    px.assign(1200 * 200, 9);
-    return 0;
+  Seams().wsqDecode = [](std::span<const std::uint8_t>) -> core::Result<WsqImage> {
+    WsqImage image;
+    image.image = core::GreyImage{std::vector<std::uint8_t>(1200 * 200, 9), 1200, 200, 500};
+    return image;
   };
   EXPECT_EQ(GetTemplateFromFIR(tpl, &tplSize, wsqRecord.data(), static_cast<int>(wsqRecord.size()), 0, 3, 0, 0),
             -1);
@@ -492,7 +489,7 @@ TEST_F(ProcessingApiTest, WsqEntryPoints) {
   EXPECT_EQ(GetWsqFromRaw(small, &length, image_.data(), 320, 480, 500), -120);
   EXPECT_EQ(length, 0);
   EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](std::uint8_t b) { return b == 0; }));
-  Seams().wsqEncode = [](auto&&...) { return -1; };
+  Seams().wsqEncode = [](auto&&...) { return core::Result<std::vector<std::uint8_t>>::Failure(-1); };
   EXPECT_EQ(GetWsqFromRaw(stream, &length, image_.data(), 320, 480, 500), -1);
 }
 

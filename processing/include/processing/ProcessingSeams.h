@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "core/GreyView.h"
@@ -13,6 +14,13 @@
 #include "nbis/detection.h"
 
 namespace sarn::processing {
+
+// An image decoded from WSQ: 8 bits a pixel, and lossy as WSQ always is.
+struct WsqImage {
+  core::GreyImage image;
+  int depth = 8;
+  bool lossy = true;
+};
 
 // A minutiae list of the matcher: x, y and theta in degrees (-179..180).
 struct MatcherList {
@@ -36,13 +44,11 @@ struct ProcessingSeams {
   // bozorth3 score of the probe list against the gallery list.
   std::function<int(const MatcherList& probe, const MatcherList& gallery)> matchScore;
 
-  // WSQ memory codec: 0 and the stream (encode) or the pixels with their description (decode).
-  std::function<int(const std::uint8_t* pixels, int width, int height, int depth, int ppi, float bitRate,
-                    const char* comment, std::vector<std::uint8_t>& stream)>
+  // WSQ memory codec: the stream of an image, no longer than its pixel count (a null comment writes none), and
+  // the image of a stream.
+  std::function<core::Result<std::vector<std::uint8_t>>(core::GreyView image, float bitRate, const char* comment)>
       wsqEncode;
-  std::function<int(const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                    int* height, int* depth, int* ppi, int* lossy)>
-      wsqDecode;
+  std::function<core::Result<WsqImage>(std::span<const std::uint8_t> stream)> wsqDecode;
 
   // The grey PNG memory writer of the image record's PNG branch (WriteGrayPngMemory's codes).
   std::function<int(std::uint8_t** buffer, int* length, int width, int height, const std::uint8_t* pixels,
