@@ -130,6 +130,9 @@ ExitResult SessionRun::Exit() {
 void SessionRun::TakeTemplate() {
   std::lock_guard<std::mutex> hold(module_.state.lock);
   const auto bytes = scanner_->templateBuffer.Bytes();
+  // A tick can come after the one that took the template and before the session ends (the sealing thread marks
+  // the cycle finished once more): it finds the buffer already emptied and keeps the template taken before.
+  if (bytes.empty()) return;
   const std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
   scanner_->templateBuffer.Reset();
   if (!threeCaptures_ || module_.flags.capturesDone.load() >= capturesExpected_) module_.sharedTemplate.Set(copy);
