@@ -1,10 +1,17 @@
 #include "core/RowBands.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
+#include <exception>
 
 namespace sarn::core {
 namespace {
+
+// A worker keeps looking for the next call this long before it sleeps: the passes of one image follow each other
+// closely, and waking a sleeping thread costs more than most bands take.
+constexpr auto kSpinBeforeSleep = std::chrono::microseconds(200);
+// The caller waits for the last bands this many pauses before it gives its core to others.
+constexpr int kSpinsBeforeYield = 20000;
 
 thread_local bool tInsideBand = false;
 
@@ -25,19 +32,26 @@ void RunInline(int rows, const BandBody& body) {
   body(0, rows);
 }
 
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 }  // namespace
 
 struct RowBandPool::Call {
   const BandBody* body = nullptr;
+  std::uint64_t generation = 0;
   int rows = 0;
   int bandRows = 0;
   int bands = 0;
-  unsigned helpers = 0;            // workers that may join this call
+  unsigned helpers = 0;  // workers that may join this call
   std::atomic<int> nextBand{0};
-  unsigned joined = 0;             // under mutex_
-  unsigned active = 0;             // workers inside RunBands, under mutex_
-  int finishedBands = 0;           // under mutex_
-  std::exception_ptr failure;      // under mutex_
+  std::atomic<int> finishedBands{0};
+  std::atomic<unsigned> joined{0};
+  std::mutex failureMutex;
+  std::exception_ptr failure;  // under failureMutex
 };
 
 RowBandPool::RowBandPool(unsigned workers) : limit_(workers + 1) {
@@ -47,16 +61,11 @@ RowBandPool::RowBandPool(unsigned workers) : limit_(workers + 1) {
 
 RowBandPool::~RowBandPool() {
   {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
+    std::lock_guard lock(sleepMutex_);
+    stop_.store(true);
   }
   wake_.notify_all();
   for (std::thread& thread : threads_) thread.join();
-}
-
-void RowBandPool::LimitThreads(unsigned threads) {
-  std::lock_guard lock(mutex_);
-  limit_ = threads;
 }
 
 void RowBandPool::RunBands(Call& call) {
@@ -66,45 +75,54 @@ void RowBandPool::RunBands(Call& call) {
     if (band >= call.bands) return;
     const int first = band * call.bandRows;
     const int end = std::min(call.rows, first + call.bandRows);
-    std::exception_ptr failure;
     try {
       (*call.body)(first, end);
     } catch (...) {
-      failure = std::current_exception();
+      std::lock_guard lock(call.failureMutex);
+      if (!call.failure) call.failure = std::current_exception();
     }
-    std::lock_guard lock(mutex_);
-    if (failure && !call.failure) call.failure = failure;
-    if (++call.finishedBands == call.bands) done_.notify_all();
+    call.finishedBands.fetch_add(1, std::memory_order_acq_rel);
   }
 }
 
+// True when a call newer than `seen` was published, false when the pool stops.
+bool RowBandPool::WaitForCall(std::uint64_t seen) {
+  const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+  while (std::chrono::steady_clock::now() < spinUntil) {
+    if (stop_.load()) return false;
+    if (generation_.load(std::memory_order_acquire) != seen) return true;
+    for (int i = 0; i < 64; ++i) Relax();
+  }
+  std::unique_lock lock(sleepMutex_);
+  ++sleepers_;
+  wake_.wait(lock, [&] { return stop_.load() || generation_.load(std::memory_order_acquire) != seen; });
+  --sleepers_;
+  return !stop_.load();
+}
+
+void RowBandPool::JoinCall(std::uint64_t generation) {
+  // Sequentially consistent with the caller's withdrawal: either it sees this visitor, or this visitor sees no call.
+  visitors_.fetch_add(1);
+  Call* call = call_.load();
+  if (call != nullptr && call->generation == generation &&
+      call->joined.fetch_add(1, std::memory_order_acq_rel) < call->helpers) {
+    RunBands(*call);
+  }
+  visitors_.fetch_sub(1);
+}
+
 void RowBandPool::WorkerLoop() {
-  unsigned long long seen = 0;
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [&] { return stop_ || (call_ != nullptr && generation_ != seen); });
-    if (stop_) return;
-    seen = generation_;
-    Call& call = *call_;
-    if (call.joined == call.helpers) continue;
-    ++call.joined;
-    ++call.active;
-    lock.unlock();
-    RunBands(call);
-    lock.lock();
-    if (--call.active == 0) done_.notify_all();
+  std::uint64_t seen = 0;
+  while (WaitForCall(seen)) {
+    seen = generation_.load(std::memory_order_acquire);
+    JoinCall(seen);
   }
 }
 
 void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
   if (rows <= 0) return;
-  unsigned limit = 0;
-  {
-    std::lock_guard lock(mutex_);
-    limit = limit_;
-  }
   const int bandRows = std::max(1, minRows);
-  const unsigned threads = std::min<unsigned>(limit, Workers() + 1);
+  const unsigned threads = std::min<unsigned>(limit_.load(), Workers() + 1);
   if (tInsideBand || threads <= 1 || rows < 2 * bandRows) return RunInline(rows, body);
   std::unique_lock callLock(callMutex_, std::try_to_lock);
   if (!callLock.owns_lock()) return RunInline(rows, body);
@@ -117,19 +135,25 @@ void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
   call.bandRows = std::max(bandRows, (rows + wanted - 1) / wanted);
   call.bands = (rows + call.bandRows - 1) / call.bandRows;
   call.helpers = std::min<unsigned>(threads - 1, static_cast<unsigned>(call.bands - 1));
+  call.generation = generation_.load() + 1;
+  call_.store(&call, std::memory_order_release);
+  generation_.store(call.generation, std::memory_order_release);
   {
-    std::lock_guard lock(mutex_);
-    call_ = &call;
-    ++generation_;
+    std::lock_guard lock(sleepMutex_);
+    if (sleepers_ > 0) wake_.notify_all();
   }
-  wake_.notify_all();
   RunBands(call);
-  std::unique_lock lock(mutex_);
-  // A worker still inside RunBands reads the call: it lives until every one has left.
-  done_.wait(lock, [&] { return call.finishedBands == call.bands && call.active == 0; });
-  call_ = nullptr;
-  const std::exception_ptr failure = call.failure;
-  lock.unlock();
+  for (int spins = 0; call.finishedBands.load(std::memory_order_acquire) != call.bands; ++spins) {
+    spins < kSpinsBeforeYield ? Relax() : std::this_thread::yield();
+  }
+  // Workers that saw this call may still be reading it: it lives until the last has gone.
+  call_.store(nullptr);
+  while (visitors_.load() != 0) std::this_thread::yield();
+  std::exception_ptr failure;
+  {
+    std::lock_guard lock(call.failureMutex);
+    failure = call.failure;
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

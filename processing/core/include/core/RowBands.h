@@ -2,9 +2,9 @@
 // computed from inputs no band writes, so the bytes are the same for any number of workers.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
-#include <cstddef>
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,23 +29,28 @@ class RowBandPool {
   void ForEachBand(int rows, int minRows, const BandBody& body);
 
   // At most this many threads (the caller included) share one call; 0 or 1 runs everything on the caller.
-  void LimitThreads(unsigned threads);
+  void LimitThreads(unsigned threads) { limit_.store(threads); }
   unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
   struct Call;
   void WorkerLoop();
+  bool WaitForCall(std::uint64_t seen);
+  void JoinCall(std::uint64_t generation);
   void RunBands(Call& call);
 
   std::vector<std::thread> threads_;
   std::mutex callMutex_;  // one call at a time uses the workers
-  std::mutex mutex_;
+  // A call is published by pointer and generation; `visitors_` counts workers that may still read it.
+  std::atomic<Call*> call_{nullptr};
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<unsigned> visitors_{0};
+  std::atomic<unsigned> limit_;
+  std::atomic<bool> stop_{false};
+  // Workers that found no call for a while sleep here.
+  std::mutex sleepMutex_;
   std::condition_variable wake_;
-  std::condition_variable done_;
-  Call* call_ = nullptr;
-  unsigned long long generation_ = 0;
-  unsigned limit_ = 0;
-  bool stop_ = false;
+  unsigned sleepers_ = 0;  // under sleepMutex_
 };
 
 // This program's pool, started on first use with one worker fewer than the machine's cores. Each library that
