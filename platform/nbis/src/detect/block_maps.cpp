@@ -65,17 +65,20 @@ Grid<BlockSums> SumBlocks(const GreyView& image, int blockSize, int mapW, int ma
       gradient.Measure(image, y);
       const uint8_t* grey = image.pixels + size_t(y) * image.width;
       for (int bx = 0; bx < mapW; ++bx) {
-        BlockSums& b = blocks.At(bx, y / blockSize);
-        const int x1 = std::min(image.width, (bx + 1) * blockSize);
-        for (int x = bx * blockSize; x < x1; ++x) {
-          const int64_t v = grey[x];
-          b.cos2 += gradient.cos2[size_t(x)];
-          b.sin2 += gradient.sin2[size_t(x)];
-          b.energy += gradient.energy[size_t(x)];
-          b.grey += v;
-          b.greySquared += v * v;
+        // One row of at most 64 pixels: every sum fits 32 bits.
+        const int x0 = bx * blockSize, x1 = std::min(image.width, x0 + blockSize);
+        int32_t cos2 = 0, sin2 = 0, energy = 0, sum = 0, squares = 0;
+        for (int x = x0; x < x1; ++x) {
+          const int32_t v = grey[x];
+          cos2 += gradient.cos2[size_t(x)];
+          sin2 += gradient.sin2[size_t(x)];
+          energy += gradient.energy[size_t(x)];
+          sum += v;
+          squares += v * v;
         }
-        b.area += x1 - bx * blockSize;
+        BlockSums& b = blocks.At(bx, y / blockSize);
+        b.cos2 += cos2, b.sin2 += sin2, b.energy += energy, b.grey += sum, b.greySquared += squares;
+        b.area += x1 - x0;
       }
     }
   });

@@ -106,9 +106,8 @@ void TraceBranches(const Grid<uint8_t>& skeleton, const Grid<int>& index, const 
   std::vector<Pixel> starts = BranchStarts(skeleton, c.at);
   std::vector<Pixel> traced;
   for (const Pixel& s : starts) {
-    Walk near = WalkSkeleton(skeleton, index, c.at, s, params.directionTraceSteps);
+    const auto [near, far] = WalkSkeleton(skeleton, index, c.at, s, {params.directionTraceSteps, reach});
     traced.push_back(near.end);
-    Walk far = WalkSkeleton(skeleton, index, c.at, s, reach);
     c.branches.push_back(BranchEnd{far.hitStop ? index.At(far.end.x, far.end.y) : -1, far.steps});
   }
   if (traced.size() != (c.type == NBIS_RIDGE_ENDING ? 1u : 3u)) {
