@@ -83,14 +83,25 @@ class RowWindow {
   int bottom_ = 0;
 };
 
-// Sums of the samples along the ridge through each pixel of [x0, x1) on row y, every sample inside the image.
+// Sums of the samples along the ridge through each pixel of [x0, x1) on row y, every sample inside the image;
+// eight pixels at a time (at most 33 samples of 255: 16 bits hold every sum).
 void SumAlongInside(const GreyView& image, const std::vector<ptrdiff_t>& steps, int x0, int x1, int y,
                     int32_t* along) {
-  std::fill(along, along + (x1 - x0), 0);
-  const uint8_t* centre = image.pixels + size_t(y) * image.width + x0;
-  for (const ptrdiff_t step : steps) {
-    const uint8_t* sample = centre + step;
-    for (int i = 0; i < x1 - x0; ++i) along[i] += sample[i];
+  constexpr int kLanes = 8;
+  const uint8_t* centre = image.pixels + size_t(y) * image.width;
+  int x = x0;
+  for (; x + kLanes <= x1; x += kLanes) {
+    uint16_t lanes[kLanes] = {};
+    for (const ptrdiff_t step : steps) {
+      const uint8_t* sample = centre + step + x;
+      for (int i = 0; i < kLanes; ++i) lanes[i] = uint16_t(lanes[i] + sample[i]);
+    }
+    for (int i = 0; i < kLanes; ++i) along[x - x0 + i] = lanes[i];
+  }
+  for (; x < x1; ++x) {
+    int32_t sum = 0;
+    for (const ptrdiff_t step : steps) sum += centre[step + x];
+    along[x - x0] = sum;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "core/RowBands.h"
 #include "detect/directions.h"
@@ -26,6 +27,14 @@ constexpr std::array<int, 256> kCandidateTypes = [] {
   }
   return types;
 }();
+
+// Whether the next kSkipBytes pixels from p are all off the skeleton.
+constexpr int kSkipBytes = 8;
+bool SkeletonFree(const uint8_t* p) {
+  uint64_t eight;
+  std::memcpy(&eight, p, sizeof eight);
+  return eight == 0;
+}
 
 double AngleBetween(double a, double b) {
   double d = std::fabs(std::fmod(a - b, 2 * kPi));
@@ -85,6 +94,10 @@ std::vector<Candidate> ScanSkeleton(const Grid<uint8_t>& skeleton, Grid<int>& in
     for (int y = std::max(first, 1); y < std::min(end, skeleton.height - 1); ++y) {
       const uint8_t* row = &skeleton.cells[size_t(y) * skeleton.width];
       for (int x = 1; x + 1 < skeleton.width; ++x) {
+        if (x + kSkipBytes < skeleton.width && SkeletonFree(row + x)) {  // most of a skeleton row is empty
+          x += kSkipBytes - 1;
+          continue;
+        }
         if (!row[x]) continue;
         const int type = kCandidateTypes[size_t(InteriorNeighbourMask(row + x, skeleton.width))];
         if (type != kNoCandidate) rows[size_t(y)].push_back(Candidate{Pixel{x, y}, type, 0, {}});

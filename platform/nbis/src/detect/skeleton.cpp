@@ -40,6 +40,12 @@ namespace {
 
 bool Adjacent(Pixel a, Pixel b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
+// NeighbourMask, read straight from the grid away from its border.
+int NeighboursOf(const Grid<uint8_t>& skeleton, Pixel p) {
+  if (p.x < 1 || p.y < 1 || p.x + 1 >= skeleton.width || p.y + 1 >= skeleton.height) return NeighbourMask(skeleton, p);
+  return InteriorNeighbourMask(&skeleton.cells[size_t(p.y) * skeleton.width + p.x], skeleton.width);
+}
+
 }  // namespace
 
 std::array<Walk, 2> WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>& stop, Pixel start, Pixel first,
@@ -55,9 +61,10 @@ std::array<Walk, 2> WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>&
     if (done[0] && done[1]) break;
     Pixel next{-1, -1};
     int rank = 3;
+    const int mask = NeighboursOf(skeleton, cur);
     for (int i = 0; i < 8; ++i) {
       Pixel n{cur.x + kNeighbours[i].x, cur.y + kNeighbours[i].y};
-      if (!Set(skeleton, n.x, n.y) || n == prev || n == start) continue;
+      if (!(mask & (1 << i)) || n == prev || n == start) continue;
       if (n == recent[0] || n == recent[1] || n == recent[2]) continue;
       int r = (Adjacent(n, prev) ? 2 : 0) + (i % 2);
       if (r < rank) rank = r, next = n;

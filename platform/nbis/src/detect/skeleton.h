@@ -58,8 +58,9 @@ struct Walk {
   bool hitStop = false;  // ended on a pixel the stop grid marks
 };
 
-// Walks from start through first, stopping on a pixel with stop set (other than start) or where the skeleton
-// ends; gives where the walk stands after at most each of two numbers of pixels.
+// Walks from start through first along a skeleton of 0s and 1s (as Thin gives), stopping on a pixel with stop
+// set (other than start) or where the skeleton ends; gives where the walk stands after at most each of two
+// numbers of pixels.
 std::array<Walk, 2> WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>& stop, Pixel start, Pixel first,
                                  std::array<int, 2> maxSteps);
 

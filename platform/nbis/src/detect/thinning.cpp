@@ -3,19 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <vector>
-
-#include "core/RowBands.h"
 
 namespace sarn::nbis::detect {
 namespace {
 
 using Word = uint64_t;
 constexpr int kBits = 64;
-// Rows a band of a sub-pass works on at least.
-constexpr int kBandRows = 32;
 
 // A grid of 0s and 1s as rows of bits, bit i of word k holding pixel 64 k + i.
 class BitRows {
@@ -95,18 +90,15 @@ class Thinning {
     for (int y = 1; y + 1 < height_; ++y) before_.SetRow(y, &binary.cells[size_t(y) * binary.width], ridgeValue);
   }
 
-  // Removes at once every pixel the sub-pass removes from the grid before it; returns whether any went.
+  // Removes at once every pixel the sub-pass removes from the grid before it; returns whether any went. A
+  // sub-pass takes a few tens of microseconds: waking other threads for it would cost more than it saves.
   template <bool First>
   bool SubPass() {
-    std::atomic<bool> removedAny{false};
-    core::ForEachRowBand(height_, kBandRows, [&](int first, int end) {
-      bool removed = false;
-      for (int y = std::max(first, 1); y < std::min(end, height_ - 1); ++y) removed = SubPassRow<First>(y) || removed;
-      if (removed) removedAny.store(true, std::memory_order_relaxed);
-    });
+    bool removed = false;
+    for (int y = 1; y + 1 < height_; ++y) removed = SubPassRow<First>(y) || removed;
     std::swap(before_, after_);
     ++pass_;
-    return removedAny.load();
+    return removed;
   }
 
   Grid<uint8_t> Skeleton() const { return before_.ToGrid(); }
