@@ -1,8 +1,9 @@
-// One capture from grey image to template, as the kit runs it today: the whole call with NFIQ computed, its three
-// stages on the same image (enhancement, detection on the enhanced image, NFIQ on the grey image), and
-// `sarn-tool template` started as one process per image, as a user runs it.
+// One capture from grey image to template: the C++ route on one core and on all of them, the C call with NFIQ
+// computed, the route's three stages on the same image (enhancement, detection on the enhanced image, NFIQ on the
+// grey image), and `sarn-tool template` started as one process per image, as a user runs it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +16,13 @@
 #include <system_error>
 #include <vector>
 
+#include "core/RowBands.h"
 #include "fpgen/fpgen.h"
 #include "nbis/detector_outputs.h"
 #include "nbis/nbis.h"
 #include "processing/Extraction.h"
 #include "processing/ProcessingApi.h"
+#include "processing/TemplateRoute.h"
 
 extern char** environ;
 
@@ -40,6 +43,54 @@ std::vector<std::uint8_t> Impression(int width, int height) {
 
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
+
+// Runs a benchmark body on every core, or on one core only: the process pinned to the core it runs on and the
+// row bands limited to the caller, for as long as the holder lives.
+class CoreLimit {
+ public:
+  explicit CoreLimit(bool oneCore) : limited_(oneCore) {
+    if (!limited_) return;
+    ::sched_getaffinity(0, sizeof saved_, &saved_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+    sarn::core::SharedRowBands().LimitThreads(1);
+  }
+  ~CoreLimit() {
+    if (!limited_) return;
+    sarn::core::SharedRowBands().LimitThreads(sarn::core::SharedRowBands().Workers() + 1);
+    ::sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  CoreLimit(const CoreLimit&) = delete;
+  CoreLimit& operator=(const CoreLimit&) = delete;
+
+ private:
+  bool limited_;
+  cpu_set_t saved_{};
+};
+
+bool OneCore(const benchmark::State& state) { return state.range(2) == 1; }
+
+// The C++ route with NFIQ computed, on one core (third argument 1) or on all of them (0).
+void BM_RouteTemplate(benchmark::State& state) {
+  const std::vector<std::uint8_t> image = Impression(Width(state), Height(state));
+  const CoreLimit limit(OneCore(state));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto record = sarn::processing::TemplateFromRaw({image.data(), Width(state), Height(state), kPpi}, {});
+    bytes = record ? record->size() : 0;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RouteTemplate)
+    ->Args({388, 374, 1})
+    ->Args({388, 374, 0})
+    ->Args({320, 480, 1})
+    ->Args({320, 480, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_TemplateFromRawNfiq(benchmark::State& state) {
   const std::vector<std::uint8_t> image = Impression(Width(state), Height(state));

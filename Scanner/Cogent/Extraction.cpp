@@ -14,9 +14,11 @@ using namespace scanner;
 // Success with the template stored, or a failure; a refusal or a size outside the buffer leaves a zeroed
 // template of size 0.
 int ExtractLocked(StoredCapture& capture, Processing& processing) {
-  const GreyImageView image{
-      std::span<const std::uint8_t>(capture.raw.data(), static_cast<std::size_t>(capture.byteCount)),
-      capture.width, capture.height, kBitDepth, kResolutionPpi};
+  // The stored bytes always hold the stored size; a view never reaches past them.
+  const bool whole = capture.width > 0 && capture.height > 0 && capture.byteCount > 0 && static_cast<std::size_t>(capture.byteCount) <= capture.raw.size() &&
+                     static_cast<std::size_t>(capture.width) * static_cast<std::size_t>(capture.height) <=
+                         static_cast<std::size_t>(capture.byteCount);
+  const GreyView image{whole ? capture.raw.data() : nullptr, capture.width, capture.height, kResolutionPpi};
   std::int32_t nfiq = 0;
   processing.Nfiq(image, nfiq);  // a failure leaves 0
   capture.nfiq = nfiq;

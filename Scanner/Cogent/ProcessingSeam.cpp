@@ -1,8 +1,10 @@
 #include "ProcessingSeam.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "processing/ProcessingApi.h"
+#include "processing/TemplateRoute.h"
 
 namespace sarn::csd200 {
 namespace {
@@ -10,10 +12,10 @@ namespace {
 LibraryProcessing gLibrary;
 std::atomic<Processing*> gProcessing{nullptr};
 
-// True when the view holds width x height pixels of a non-empty image.
-bool HoldsItsPixels(const GreyImageView& image) {
-  return image.width > 0 && image.height > 0 &&
-         image.pixels.size() >= static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+// kCxOk for an image the library reads, else the code its C calls give.
+int Refusal(const GreyView& image) {
+  if (image.Empty()) return kCxFailed;
+  return processing::InSizeWindow(image.width, image.height) ? kCxOk : kCxSizeOutsideWindow;
 }
 
 }  // namespace
@@ -25,25 +27,22 @@ Processing& CurrentProcessing() {
 
 void SetProcessingForTesting(Processing* processing) { gProcessing.store(processing, std::memory_order_release); }
 
-int LibraryProcessing::Nfiq(const GreyImageView& image, std::int32_t& nfiq) {
-  if (!HoldsItsPixels(image)) return kCxFailed;
-  int value = 0;
-  const int status =
-      CXGetNFIQValue(&value, image.pixels.data(), image.width, image.height, image.bitDepth, image.resolutionPpi);
-  if (status == kCxOk) nfiq = value;
-  return status;
+int LibraryProcessing::Nfiq(const GreyView& image, std::int32_t& nfiq) {
+  if (const int refused = Refusal(image); refused != kCxOk) return refused;
+  nfiq = processing::Nfiq(image);
+  return kCxOk;
 }
 
-int LibraryProcessing::Template(const GreyImageView& image, const TemplateRequest& request,
-                                std::span<std::uint8_t> out, std::int32_t& size) {
-  if (!HoldsItsPixels(image)) return kCxFailed;
-  int written = 0;
-  const int status = processing::GetTemplateFromRaw(
-      out, &written, image.pixels.data(), image.width, image.height, image.bitDepth, image.resolutionPpi,
-      request.impressionType, request.fingerPosition, request.nfiq, request.maxMinutiae,
-      request.useFingerJet ? 1 : 0);
-  size = written;
-  return status;
+int LibraryProcessing::Template(const GreyView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
+                                std::int32_t& size) {
+  size = 0;
+  if (const int refused = Refusal(image); refused != kCxOk) return refused;
+  const auto record = processing::TemplateFromRaw(image, request);
+  if (!record) return record.error();
+  if (record->size() > out.size()) return kCxOutputCapacityTooSmall;
+  std::copy(record->begin(), record->end(), out.begin());
+  size = static_cast<std::int32_t>(record->size());
+  return kCxOk;
 }
 
 }  // namespace sarn::csd200

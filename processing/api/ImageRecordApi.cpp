@@ -96,10 +96,17 @@ int DecodeRecordImage(const std::uint8_t* fir, int firLen, DecodedImage& image) 
   api::MallocPtr<std::uint8_t> owned(data);
   bool decoded = false;
   try {
-    decoded = Seams().wsqDecode(data, length, image.pixels, &image.width, &image.height, &image.depth, &image.ppi,
-                                &image.lossy) == 0 &&
-              image.width > 0 && image.height > 0 &&
-              image.pixels.size() == api::PixelCount(image.width, image.height);
+    auto read = Seams().wsqDecode({data, data != nullptr ? static_cast<std::size_t>(std::max(length, 0)) : 0});
+    decoded = read && read->image.width > 0 && read->image.height > 0 &&
+              read->image.pixels.size() == api::PixelCount(read->image.width, read->image.height);
+    if (decoded) {
+      image.pixels = std::move(read->image.pixels);
+      image.width = read->image.width;
+      image.height = read->image.height;
+      image.depth = read->depth;
+      image.ppi = read->image.ppi;
+      image.lossy = read->lossy ? 1 : 0;
+    }
   } catch (const std::bad_alloc&) {
     decoded = false;
   }

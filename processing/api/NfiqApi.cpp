@@ -1,10 +1,9 @@
 // NFIQ of a grey image.
-#include <string>
-
 #include "api/ApiSupport.h"
-#include "processing/Extraction.h"
+#include "route/RouteDetails.h"
 
 using namespace sarn::processing;
+namespace core = sarn::core;
 
 int CXGetNFIQValue(int* nfiq, const std::uint8_t image[], int width, int height, int bitDepth, int resolutionDpi) {
   if (!InSizeWindow(width, height)) {
@@ -13,15 +12,6 @@ int CXGetNFIQValue(int* nfiq, const std::uint8_t image[], int width, int height,
   if (nfiq == nullptr || image == nullptr) {
     return kCxEmptyArgument;
   }
-  api::Progress("Start of NFIQ Process");
-  api::ImagePtr copy(CXImageCreateCopy(image, width, height, bitDepth, resolutionDpi, kCXImageSource));
-  if (!copy) {
-    return kCxNoMemory;
-  }
-  int value = kWorstNfiq;
-  GetImageNfiq(copy.get(), &value);
-  api::Progress(std::to_string(value).c_str());
-  *nfiq = value;
-  api::Progress("End of NFIQ Process");
+  *nfiq = NfiqAtDepth({image, width, height, resolutionDpi}, bitDepth);
   return kCxOk;
 }

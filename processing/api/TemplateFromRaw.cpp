@@ -5,12 +5,12 @@
 #include "api/Guard.h"
 #include "processing/Extraction.h"
 #include "processing/ProcessingSeams.h"
+#include "route/RouteDetails.h"
 
 using namespace sarn::processing;
+namespace core = sarn::core;
 
 namespace {
-
-bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= kWorstNfiq; }
 
 int EndExtraction(int* tplSize, int result) {
   if (result != kCxOk) {
@@ -27,64 +27,37 @@ int FailTemplate(int* tplSize, int result) {
 
 int CompactRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int width, int height, int bitDepth,
                  int resolutionDpi, int impressionType, int fingerPosition, int nfiq, int maxMinutiae) {
-  api::ImagePtr source(CXImageCreateCopy(image, width, height, bitDepth, resolutionDpi, kCXImageSource));
-  if (!source) {
-    return FailTemplate(tplSize, kCxNoMemory);
+  const core::TemplateRequest request{fingerPosition, impressionType, nfiq, maxMinutiae};
+  const auto record = TemplateAtDepth({image, width, height, resolutionDpi}, bitDepth, request);
+  if (!record) {
+    return FailTemplate(tplSize, record.error());
   }
-  int status = 0;
-  CXImage* binarised = nullptr;
-  CXFRecord* extracted = nullptr;
-  const int extractedResult =
-      CXFPExtract(source.get(), fingerPosition, impressionType, &status, &binarised, &extracted, maxMinutiae);
-  if (extractedResult != kCxOk) {
-    return FailTemplate(tplSize, extractedResult);
-  }
-  source.reset();
-  CXImageDestroy(binarised);
-  api::CompactPtr compact(extracted);
-  api::Progress("CXFPExtract return Success");
-  FMRBuffer* built = nullptr;
-  if (FMRecordCreateFromCXFRecord(compact.get(), &built) != kFmrOk) {
-    return FailTemplate(tplSize, kCxProcessingError);
-  }
-  api::BufferPtr record(built);
-  compact.reset();
-  api::Progress("FMRecordCreateFromCXFRecord return Success");
-  if (!IsNfiq(nfiq) && CXGetNFIQValue(&nfiq, image, width, height, bitDepth, resolutionDpi) != kCxOk) {
-    return FailTemplate(tplSize, kCxProcessingError);
-  }
-  api::Progress("CXGetNFIQValue return Success");
-  FMRecordSetQuality(record.get(), nfiq);
   if (tplOut.data() == nullptr) {
     return FailTemplate(tplSize, kCxProcessingError);
   }
-  if (!api::CopyOut(tplOut, api::BytesOf(record.get()))) {
+  if (!api::CopyOut(tplOut, record.value())) {
     return FailTemplate(tplSize, kCxOutputCapacityTooSmall);
   }
-  *tplSize = record->length;
+  *tplSize = static_cast<int>(record->size());
   return EndExtraction(tplSize, kCxOk);
 }
 
 int FingerJetRoute(Output tplOut, int* tplSize, const std::uint8_t* image, int width, int height, int bitDepth,
                    int resolutionDpi, int impressionType, int fingerPosition, int nfiq) {
   if (!IsNfiq(nfiq)) {
-    const int computed = CXGetNFIQValue(&nfiq, image, width, height, bitDepth, resolutionDpi);
-    if (computed != kCxOk) {
-      api::Progress("ImageQuality Computation Failed");
-      return EndExtraction(tplSize, computed);
-    }
+    nfiq = NfiqAtDepth({image, width, height, resolutionDpi}, bitDepth);
   }
   api::Progress("Image Quality Computation Success");
   const int quality = (6 - nfiq) * 20;
-  std::vector<std::uint8_t> enhanced(image, image + api::PixelCount(width, height));
-  const int enhancement = EnhanceWithEngine(enhanced.data(), width, height, resolutionDpi);
+  core::GreyImage enhanced = core::GreyImage::CopyOf({image, width, height, resolutionDpi});
+  const int enhancement = Enhance(enhanced.Mutable());
   if (enhancement != kCxOk && enhancement != kCxNoMinutiae) {
     api::Progress("CXEnhanceImage Failed");
     return EndExtraction(tplSize, enhancement);
   }
   api::Progress("CXEnhanceImage return Success");
   int length = 0;
-  const int result = FingerJetExtract(tplOut, &length, enhanced.data(), width, height, bitDepth, resolutionDpi,
+  const int result = FingerJetExtract(tplOut, &length, enhanced.pixels.data(), width, height, bitDepth, resolutionDpi,
                                       impressionType, fingerPosition, quality);
   if (result == kCxOk) {
     api::Progress("CXFExtract return Success");

@@ -1,4 +1,6 @@
 // WSQ encoding and decoding of grey images.
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "api/ApiSupport.h"
@@ -6,11 +8,15 @@
 #include "processing/ProcessingSeams.h"
 
 using namespace sarn::processing;
+namespace core = sarn::core;
 
 namespace {
 
-constexpr int kWsqDepth = 8;
 constexpr const char* kWsqComment = "NULL";
+
+bool HoldsItsPixels(const core::GreyImage& image) {
+  return image.width > 0 && image.height > 0 && image.pixels.size() == api::PixelCount(image.width, image.height);
+}
 
 void ZeroAll(std::initializer_list<int*> outputs) {
   for (int* output : outputs) {
@@ -27,10 +33,11 @@ static int GetWsqFromRawBody(Output out, int* outLen, const std::uint8_t* image,
   api::ClearOut(out, kWsqClearBytes);
   std::vector<std::uint8_t> stream;
   try {
-    if (Seams().wsqEncode(image, width, height, kWsqDepth, ppi, kWsqBitRate, kWsqComment, stream) != 0 ||
-        stream.empty()) {
+    auto encoded = Seams().wsqEncode({image, width, height, ppi}, kWsqBitRate, kWsqComment);
+    if (!encoded || encoded->empty()) {
       return kCxFailed;
     }
+    stream = std::move(*encoded);
   } catch (const std::bad_alloc&) {
     return kCxFailed;
   }
@@ -49,24 +56,24 @@ int sarn::processing::GetWsqFromRaw(Output out, int* outLen, const std::uint8_t*
 
 static int GetRawFromWsqBody(Output out, int* width, int* height, int* depth, int* ppi, int* lossy,
                              const std::uint8_t* wsq, int wsqLen) {
-  int w = 0, h = 0, d = 0, p = 0, l = 0;
-  std::vector<std::uint8_t> pixels;
-  bool decoded = false;
+  std::optional<WsqImage> image;
   try {
-    decoded = wsq != nullptr && wsqLen > 0 && Seams().wsqDecode(wsq, wsqLen, pixels, &w, &h, &d, &p, &l) == 0 &&
-              w > 0 && h > 0 && pixels.size() == api::PixelCount(w, h);
+    if (wsq != nullptr && wsqLen > 0) {
+      auto decoded = Seams().wsqDecode({wsq, static_cast<std::size_t>(wsqLen)});
+      if (decoded && HoldsItsPixels(decoded->image)) image = std::move(*decoded);
+    }
   } catch (const std::bad_alloc&) {
-    decoded = false;
+    image.reset();
   }
-  if (!decoded || !api::CopyOut(out, pixels)) {
+  if (!image || !api::CopyOut(out, image->image.pixels)) {
     ZeroAll({width, height, depth, ppi, lossy});
-    return decoded ? kCxOutputCapacityTooSmall : kCxFailed;
+    return image ? kCxOutputCapacityTooSmall : kCxFailed;
   }
-  if (width) *width = w;
-  if (height) *height = h;
-  if (depth) *depth = d;
-  if (ppi) *ppi = p;
-  if (lossy) *lossy = l;
+  if (width) *width = image->image.width;
+  if (height) *height = image->image.height;
+  if (depth) *depth = image->depth;
+  if (ppi) *ppi = image->image.ppi;
+  if (lossy) *lossy = image->lossy ? 1 : 0;
   return kCxOk;
 }
 

@@ -1,11 +1,11 @@
 // Template comparison over the bozorth3 matcher.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <new>
 
+#include "core/MinutiaAngle.h"
 #include "fmr/FmrFormat.h"
 #include "logging/Logger.h"
 #include "processing/MinutiaeRecord.h"
@@ -67,7 +67,7 @@ int FmrToXyt(const std::uint8_t* record, int length, FmrMinutiaeTable* table) {
     table->x[i] = (b[0] & 0x3F) * 256 + b[1];
     table->y[i] = (b[2] & 0x3F) * 256 + b[3];
     table->type[i] = b[0] / 64;
-    table->theta[i] = static_cast<int>(std::lround(b[4] * 360.0 / 256.0));
+    table->theta[i] = sarn::core::MinutiaAngle::FromIsoByte(b[4]).MatcherDegrees360();
     table->quality[i] = b[5];
   }
   table->count = count;

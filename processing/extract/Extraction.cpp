@@ -1,75 +1,50 @@
-// The extraction adapter and the NFIQ adapter.
-#include <cmath>
+// The C forms of extraction and NFIQ, as adapters over the template route.
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "core/MinutiaAngle.h"
 #include "processing/ErrorLogs.h"
 #include "processing/Extraction.h"
 #include "processing/ProcessingSeams.h"
+#include "processing/TemplateRoute.h"
+#include "route/RouteDetails.h"
 
-using sarn::processing::Seams;
+using namespace sarn;
 
 namespace {
 
-constexpr double kDegreesPerDirection = 11.25;
-constexpr int kCompactRidgeEnding = 1;
-constexpr int kCompactBifurcation = 2;
+core::MutableGreyView ViewOf(CXImage& image) { return {image.pixels, image.width, image.height, image.resolution}; }
 
-int QualityOf(double reliability) { return static_cast<int>(std::lround(reliability * 100.0)); }
-
-// The kept minutiae as a malloc'd array of malloc'd compact minutiae, or nullptr.
-CXFMinutia** ConvertMinutiae(const std::vector<sarn::processing::DetectedMinutia>& detected, int* kept) {
-  int count = 0;
-  for (const auto& m : detected) {
-    count += QualityOf(m.reliability) > kDroppedMinutiaQuality ? 1 : 0;
-  }
-  *kept = count;
-  auto** array = static_cast<CXFMinutia**>(std::calloc(static_cast<std::size_t>(count > 0 ? count : 1),
-                                                       sizeof(CXFMinutia*)));
-  int next = 0;
-  for (const auto& m : detected) {
-    const int quality = QualityOf(m.reliability);
-    if (array == nullptr || quality <= kDroppedMinutiaQuality) {
-      continue;
-    }
-    const int type = m.type == sarn::processing::kDetectorRidgeEnding ? kCompactRidgeEnding : kCompactBifurcation;
-    array[next] = CXFMinutiaCreate(m.x, m.y, type, sarn::processing::DirectionToCompactAngle(m.direction), quality);
-    if (array[next] == nullptr) {
-      CXFMinutiaeFree(array, next);
+// The minutiae as a malloc'd array of malloc'd compact minutiae, or nullptr.
+CXFMinutia** CompactMinutiae(const std::vector<core::Minutia>& minutiae) {
+  auto** array = static_cast<CXFMinutia**>(
+      std::calloc(minutiae.empty() ? 1 : minutiae.size(), sizeof(CXFMinutia*)));
+  for (std::size_t i = 0; array != nullptr && i < minutiae.size(); ++i) {
+    const core::Minutia& m = minutiae[i];
+    array[i] = CXFMinutiaCreate(m.x, m.y, core::RecordType(m.kind), m.angle.CompactUnits(), m.Quality());
+    if (array[i] == nullptr) {
+      CXFMinutiaeFree(array, static_cast<int>(i));
       return nullptr;
     }
-    ++next;
   }
   return array;
 }
 
-// Keeps the first `keep` minutiae and frees the others.
-void CapMinutiae(CXFMinutia** minutiae, int* count, int keep) {
-  for (int i = keep; i < *count; ++i) {
-    std::free(minutiae[i]);
-    minutiae[i] = nullptr;
+// The detector's binarised image as a new image descriptor (an empty one when the detector gave none).
+CXImage* BinarisedImage(const processing::FoundMinutiae& found) {
+  if (!found.binarised.empty()) {
+    return CXImageCreateCopy(found.binarised.data(), found.width, found.height, 8, 0, kCXImageBinarised);
   }
-  *count = keep;
-}
-
-int FailExtraction(const char* text, int code) {
-  if (text != nullptr) {
-    WriteCxfLog(text);
-  }
-  Seams().engineTerminate();
-  return code;
+  auto* described = static_cast<CXImage*>(std::calloc(1, sizeof(CXImage)));
+  if (described != nullptr) described->kind = kCXImageBinarised;
+  return described;
 }
 
 }  // namespace
 
 int sarn::processing::DirectionToCompactAngle(int direction) {
-  const long rounded = std::lround(direction * kDegreesPerDirection);
-  long degrees = (90 - rounded) % 360;
-  if (degrees < 0) {
-    degrees += 360;
-  }
-  return static_cast<int>(degrees / 2);
+  return core::MinutiaAngle::FromDetectorSteps(direction).CompactUnits();
 }
 
 int DetectMinutiaeNbis(CXImage* image, CXImage** binarised, int* count, CXFMinutia*** minutiae) {
@@ -78,35 +53,18 @@ int DetectMinutiaeNbis(CXImage* image, CXImage** binarised, int* count, CXFMinut
       minutiae == nullptr) {
     return kCxfFailed;
   }
-  StretchContrast(image->pixels, image->width, image->height);
-  sarn::processing::DetectorResult detected;
-  try {
-    if (Seams().detectMinutiae(image->pixels, image->width, image->height, image->depth,
-                               kDetectorPixelsPerMillimetre, detected) != 0) {
-      return kCxfFailed;
-    }
-  } catch (const std::bad_alloc&) {
-    return kCxfFailed;
-  }
-  int kept = 0;
-  CXFMinutia** array = ConvertMinutiae(detected.minutiae, &kept);
-  if (array == nullptr) {
-    return kCxfFailed;
-  }
-  CXImage* described = nullptr;
-  if (!detected.binarised.empty()) {
-    described = CXImageCreateCopy(detected.binarised.data(), detected.width, detected.height, detected.depth, 0,
-                                  kCXImageBinarised);
-  } else {
-    described = static_cast<CXImage*>(std::calloc(1, sizeof(CXImage)));
-    if (described != nullptr) described->kind = kCXImageBinarised;
-  }
+  auto found = processing::DetectAtDepth(ViewOf(*image), image->depth);
+  if (!found) return kCxfFailed;
+  processing::KeepForRecords(found.value());
+  CXFMinutia** array = CompactMinutiae(found->minutiae);
+  if (array == nullptr) return kCxfFailed;
+  CXImage* described = BinarisedImage(found.value());
   if (described == nullptr) {
-    CXFMinutiaeFree(array, kept);
+    CXFMinutiaeFree(array, static_cast<int>(found->minutiae.size()));
     return kCxfFailed;
   }
   *binarised = described;
-  *count = kept;
+  *count = static_cast<int>(found->minutiae.size());
   *minutiae = array;
   return kCxfOk;
 }
@@ -123,68 +81,35 @@ int CXFPExtract(CXImage* image, int fingerPosition, int impressionType, int* sta
     WriteCxfLog("Cannot Create Memory for HCXFRecord");
     return kCxfNoMemory;
   }
-  if (Seams().engineInit() != 0) {
+  const auto found = processing::ExtractAtDepth(ViewOf(*image), maxMinutiae, image->depth);
+  CXFMinutia** minutiae = found ? CompactMinutiae(found->minutiae) : nullptr;
+  CXImage* described = minutiae != nullptr ? BinarisedImage(found.value()) : nullptr;
+  if (described == nullptr) {
+    if (minutiae != nullptr) CXFMinutiaeFree(minutiae, static_cast<int>(found->minutiae.size()));
     CXFRecordDestroy(made);
-    return FailExtraction("Failed to Initialize the Library", kCxfFailed);
-  }
-  std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
-  int scratchLength = 0;
-  const int enhanced =
-      Seams().enhanceImage(image->width, image->height, image->pixels, image->resolution, scratch.data(),
-                           &scratchLength);
-  if (enhanced != 0 && enhanced != kCxfNoMinutiae) {
-    CXFRecordDestroy(made);
-    return FailExtraction("Error in EnhanceImage function Call", kCxfFailed);
-  }
-  CXImage* detectedImage = nullptr;
-  int count = 0;
-  CXFMinutia** minutiae = nullptr;
-  if (DetectMinutiaeNbis(image, &detectedImage, &count, &minutiae) != kCxfOk || count <= 0) {
-    CXFMinutiaeFree(minutiae, count);
-    CXImageDestroy(detectedImage);
-    CXFRecordDestroy(made);
-    return FailExtraction(nullptr, kCxfNoMinutiae);
-  }
-  if (maxMinutiae > 0 && maxMinutiae < count) {
-    CapMinutiae(minutiae, &count, maxMinutiae);
+    return found ? kCxfNoMinutiae : found.error();
   }
   CXFRecordSetFingerPosition(made, fingerPosition);
   CXFRecordSetImpressionType(made, impressionType);
-  CXFRecordSetMinutiae(made, count, minutiae);
-  if (Seams().engineTerminate() != 0) {
-    WriteCxfLog("Error in Setting Minutiae Count");
-    CXImageDestroy(detectedImage);
-    CXFRecordDestroy(made);
-    return kCxfStepFailed;
-  }
-  *binarised = detectedImage;
+  CXFRecordSetMinutiae(made, static_cast<int>(found->minutiae.size()), minutiae);
+  *binarised = described;
   *record = made;
   if (status != nullptr) *status = 1;
   return kCxfOk;
 }
 
 int EnhanceWithEngine(std::uint8_t* pixels, int width, int height, int resolutionDpi) {
-  const int init = Seams().engineInit();
-  int result = init;
-  if (init == 0) {
-    std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
-    int scratchLength = 0;
-    result = Seams().enhanceImage(width, height, pixels, resolutionDpi, scratch.data(), &scratchLength);
-  }
-  Seams().engineTerminate();
-  return result;
+  return processing::Enhance({pixels, width, height, resolutionDpi});
 }
 
 int ComputeNfiq(const std::uint8_t* pixels, int width, int height, int depth, int ppi) {
-  int nfiq = 0;
+  if (depth != processing::kDetectorDepth || pixels == nullptr) return kCxfFailed;
   try {
-    if (Seams().computeNfiq(pixels, width, height, depth, ppi, &nfiq) != 0) {
-      return kCxfFailed;
-    }
+    const core::Result<int> rated = processing::Seams().computeNfiq({pixels, width, height, ppi});
+    return rated ? rated.value() : kCxfFailed;
   } catch (const std::bad_alloc&) {
     return kCxfFailed;
   }
-  return nfiq;
 }
 
 int GetImageNfiq(const CXImage* image, int* nfiq) {

@@ -12,11 +12,9 @@ namespace sarn::processing {
 int PpiToPpcm(int ppi) { return static_cast<int>(std::lround(static_cast<double>(ppi) / 2.54)); }
 int PpcmToPpi(int ppcm) { return static_cast<int>(std::lround(static_cast<double>(ppcm) * 2.54)); }
 
-std::uint8_t CompactAngleToByte(int angle) {
-  return static_cast<std::uint8_t>(std::lround(static_cast<double>(angle * 512) / 360.0));
-}
+std::uint8_t CompactAngleToByte(int angle) { return core::MinutiaAngle::FromCompactUnits(angle).IsoByte(); }
 
-int ByteToCompactAngle(std::uint8_t angle) { return ((angle * 360) / 256) / 2; }
+int ByteToCompactAngle(std::uint8_t angle) { return core::MinutiaAngle::FromIsoByte(angle).CompactUnits(); }
 
 namespace fmr {
 namespace {
@@ -150,22 +148,39 @@ FmrMinutiaBytes EncodeMinutia(int type, int x, int y, std::uint8_t angle, int qu
           static_cast<std::uint8_t>(quality)};
 }
 
-FMRecord FromCompact(const CXFRecord& compact, int count, bool convertAngle) {
+FMRecord FromMinutiae(const RecordHeader& header, std::span<const core::Minutia> minutiae) {
   FMRecord record;
-  record.width = static_cast<std::uint16_t>(compact.width);
-  record.height = static_cast<std::uint16_t>(compact.height);
-  record.xResolution = static_cast<std::uint16_t>(PpiToPpcm(compact.xResolution));
-  record.yResolution = static_cast<std::uint16_t>(PpiToPpcm(compact.yResolution));
+  record.width = static_cast<std::uint16_t>(header.width);
+  record.height = static_cast<std::uint16_t>(header.height);
+  record.xResolution = static_cast<std::uint16_t>(PpiToPpcm(header.ppi));
+  record.yResolution = record.xResolution;
   FmrView view;
-  view.fingerPosition = static_cast<std::uint8_t>(compact.fingerPosition);
-  view.viewAndImpression = static_cast<std::uint8_t>(compact.impressionType & 0x0F);
-  for (int i = 0; i < count; ++i) {
-    const CXFMinutia* m = compact.minutiae[i];
-    const std::uint8_t angle = convertAngle ? CompactAngleToByte(m->angle) : static_cast<std::uint8_t>(m->angle);
-    view.minutiae.push_back(EncodeMinutia(m->type, m->x, m->y, angle, m->quality));
+  view.fingerPosition = static_cast<std::uint8_t>(header.fingerPosition);
+  view.viewAndImpression = static_cast<std::uint8_t>(header.impressionType & 0x0F);
+  for (const core::Minutia& m : minutiae) {
+    view.minutiae.push_back(EncodeMinutia(core::RecordType(m.kind), m.x, m.y, m.angle.IsoByte(), m.Quality()));
   }
   record.views.push_back(std::move(view));
   record.recordLength = ComputedLength(record);
+  return record;
+}
+
+FMRecord FromCompact(const CXFRecord& compact, int count, bool convertAngle) {
+  std::vector<core::Minutia> minutiae;
+  minutiae.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    const CXFMinutia* m = compact.minutiae[i];
+    const core::MinutiaAngle angle = convertAngle ? core::MinutiaAngle::FromCompactUnits(m->angle)
+                                                  : core::MinutiaAngle::FromIsoByte(static_cast<std::uint8_t>(m->angle));
+    // The record writes every type but a ridge ending as a bifurcation.
+    const core::MinutiaKind kind = m->type == kRidgeEnding ? core::MinutiaKind::kRidgeEnding
+                                                           : core::MinutiaKind::kBifurcation;
+    minutiae.push_back(core::Minutia{m->x, m->y, kind, angle, m->quality / 100.0});
+  }
+  FMRecord record = FromMinutiae({compact.width, compact.height, compact.xResolution, compact.fingerPosition,
+                                  compact.impressionType},
+                                 minutiae);
+  record.yResolution = static_cast<std::uint16_t>(PpiToPpcm(compact.yResolution));
   return record;
 }
 

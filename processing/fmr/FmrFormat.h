@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/Minutia.h"
 #include "processing/MinutiaeRecord.h"
 
 using FmrMinutiaBytes = std::array<std::uint8_t, kFmrMinutiaBytes>;
@@ -50,6 +51,18 @@ std::uint32_t ComputedLength(const FMRecord& record);
 
 // The minutia's 6 bytes: type in the top 2 bits of x, angle byte and quality.
 FmrMinutiaBytes EncodeMinutia(int type, int x, int y, std::uint8_t angle, int quality);
+
+// What a one-view record says besides its minutiae.
+struct RecordHeader {
+  int width = 0;
+  int height = 0;
+  int ppi = 0;  // both directions
+  int fingerPosition = 0;
+  int impressionType = 0;
+};
+
+// A one-view record of the minutiae (at most 255), its quality 0.
+FMRecord FromMinutiae(const RecordHeader& header, std::span<const core::Minutia> minutiae);
 
 // A one-view record of the compact record's first `count` minutiae (count at most 255); `convertAngle` false
 // keeps each angle as a byte unchanged.

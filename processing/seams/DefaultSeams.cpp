@@ -17,44 +17,18 @@ namespace sarn::processing {
 namespace {
 
 constexpr int kFailed = -1;
-// The codec reads and writes 8-bit grey only.
-constexpr int kWsqDepth = 8;
 
-int DetectWithNbis(const std::uint8_t* pixels, int width, int height, int depth, double ppmm, DetectorResult& out) {
-  if (pixels == nullptr || width <= 0 || height <= 0) {
-    return kFailed;
-  }
-  std::vector<unsigned char> copy(pixels, pixels + static_cast<std::size_t>(width) * height);
-  MINUTIAE* minutiae = nullptr;
-  int* maps[5] = {};
-  int mapW = 0, mapH = 0;
-  unsigned char* binarised = nullptr;
-  const int result = get_minutiae(&minutiae, &maps[0], &maps[1], &maps[2], &maps[3], &maps[4], &mapW, &mapH,
-                                  &binarised, &out.width, &out.height, &out.depth, copy.data(), width, height, depth,
-                                  ppmm, &lfsparms_V2);
-  if (result == 0 && minutiae != nullptr) {
-    for (int i = 0; i < minutiae->num; ++i) {
-      const MINUTIA* m = minutiae->list[i];
-      out.minutiae.push_back({m->x, m->y, m->direction, m->reliability, m->type});
-    }
-    if (binarised != nullptr && out.width > 0 && out.height > 0) {
-      out.binarised.assign(binarised, binarised + static_cast<std::size_t>(out.width) * out.height);
-    }
-  }
-  free_minutiae(minutiae);
-  for (int* map : maps) std::free(map);
-  std::free(binarised);
-  return result == 0 ? 0 : kFailed;
+core::Result<int> NfiqWithNbis(core::GreyView image) {
+  const core::Result<nbis::NfiqRating> rated = nbis::RateNfiq(image);
+  if (!rated) return core::Result<int>::Failure(rated.error());
+  if (rated->code != 0) return core::Result<int>::Failure(rated->code);
+  return rated->nfiq;
 }
 
-int NfiqWithNbis(const std::uint8_t* pixels, int width, int height, int depth, int ppi, int* nfiq) {
-  if (pixels == nullptr || width <= 0 || height <= 0 || nfiq == nullptr) {
-    return kFailed;
-  }
-  std::vector<unsigned char> copy(pixels, pixels + static_cast<std::size_t>(width) * height);
-  float confidence = 0.0f;
-  int option = 0;
-  return comp_nfiq(nfiq, &confidence, copy.data(), width, height, depth, ppi, &option);
+int EnhanceWithTheEngine(core::MutableGreyView image) {
+  std::vector<std::uint8_t> scratch(kEngineScratchTemplateBytes);
+  std::int32_t size = 0;
+  return engine::EngineEnhanceImage(image.width, image.height, image.Bytes(), image.ppi, scratch, &size, nullptr);
 }
 
 void FillXyt(const MatcherList& list, xyt_struct& out) {
@@ -81,53 +55,38 @@ int ScoreWithBozorth(const MatcherList& probe, const MatcherList& gallery) {
 }
 
 // The stream may be no longer than the image's pixel count.
-int EncodeWithWsq(const std::uint8_t* pixels, int width, int height, int depth, int ppi, float bitRate,
-                  const char* comment, std::vector<std::uint8_t>& stream) {
-  if (pixels == nullptr || width <= 0 || height <= 0 || depth != kWsqDepth) {
-    return kFailed;
-  }
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+core::Result<std::vector<std::uint8_t>> EncodeWithWsq(core::GreyView image, float bitRate, const char* comment) {
+  using Failed = core::Result<std::vector<std::uint8_t>>;
+  if (image.Empty()) return Failed::Failure(kFailed);
   wsq::EncodeOptions options;
   options.bitRate = bitRate;
   options.comment = comment != nullptr ? std::optional<std::string>(comment) : std::nullopt;
   try {
-    wsq::EncodeResult encoded = wsq::EncodeWsq({pixels, count}, width, height, ppi, options, count);
-    if (encoded.code != wsq::kWsqOk) {
-      return kFailed;
-    }
-    stream = std::move(encoded.bytes);
-    return 0;
+    wsq::EncodeResult encoded =
+        wsq::EncodeWsq(image.Bytes(), image.width, image.height, image.ppi, options, image.PixelCount());
+    if (encoded.code != wsq::kWsqOk) return Failed::Failure(kFailed);
+    return std::move(encoded.bytes);
   } catch (...) {
-    return kFailed;  // the codec failed as a whole, memory included
+    return Failed::Failure(kFailed);  // the codec failed as a whole, memory included
   }
 }
 
-// Every output is 0 after a failure.
-int DecodeWithWsq(const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                  int* height, int* depth, int* ppi, int* lossy) {
-  if (width == nullptr || height == nullptr || depth == nullptr || ppi == nullptr || lossy == nullptr) {
-    return kFailed;
-  }
-  *width = *height = *depth = *ppi = *lossy = 0;
-  if (stream == nullptr || length <= 0) {
-    return kFailed;
-  }
+core::Result<WsqImage> DecodeWithWsq(std::span<const std::uint8_t> stream) {
+  using Failed = core::Result<WsqImage>;
+  if (stream.empty()) return Failed::Failure(kFailed);
   wsq::DecodeResult decoded;
   try {
-    decoded = wsq::DecodeWsq({stream, static_cast<std::size_t>(length)}, wsq::kDefaultMaxPixels);
+    decoded = wsq::DecodeWsq(stream, wsq::kDefaultMaxPixels);
   } catch (...) {
-    return kFailed;  // the codec failed as a whole, memory included
+    return Failed::Failure(kFailed);  // the codec failed as a whole, memory included
   }
-  if (decoded.code != wsq::kWsqOk || decoded.image.pixels.empty()) {
-    return kFailed;
-  }
-  *width = decoded.image.width;
-  *height = decoded.image.height;
-  *depth = kWsqDepth;
-  *ppi = decoded.image.ppi;
-  *lossy = 1;
-  pixels = std::move(decoded.image.pixels);
-  return 0;
+  if (decoded.code != wsq::kWsqOk || decoded.image.pixels.empty()) return Failed::Failure(kFailed);
+  WsqImage out;
+  out.image.pixels = std::move(decoded.image.pixels);
+  out.image.width = decoded.image.width;
+  out.image.height = decoded.image.height;
+  out.image.ppi = decoded.image.ppi;
+  return out;
 }
 
 }  // namespace
@@ -135,17 +94,9 @@ int DecodeWithWsq(const std::uint8_t* stream, int length, std::vector<std::uint8
 ProcessingSeams DefaultSeams() {
   ProcessingSeams seams;
   seams.engineInit = [] { return static_cast<int>(engine::EngineInit()); };
-  seams.enhanceImage = [](int width, int height, std::uint8_t* pixels, int resolutionDpi, std::uint8_t* scratch,
-                          int* templateSize) {
-    std::int32_t size = 0;
-    const int result = engine::EngineEnhanceImage(
-        width, height, {pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height)}, resolutionDpi,
-        {scratch, static_cast<std::size_t>(kEngineScratchTemplateBytes)}, &size, nullptr);
-    if (templateSize != nullptr) *templateSize = size;
-    return result;
-  };
+  seams.enhanceImage = EnhanceWithTheEngine;
   seams.engineTerminate = [] { return static_cast<int>(engine::EngineTerminate()); };
-  seams.detectMinutiae = DetectWithNbis;
+  seams.detectMinutiae = nbis::DetectMinutiae;
   seams.computeNfiq = NfiqWithNbis;
   seams.matchScore = ScoreWithBozorth;
   seams.wsqEncode = EncodeWithWsq;

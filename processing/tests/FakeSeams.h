@@ -13,12 +13,17 @@ struct FakeCounters {
   int engineUsers = 0;
 };
 
+// A minutia as the detector lists it: its direction in the detector's 32 steps.
+inline core::Minutia DetectorMinutia(int x, int y, int direction, double reliability, core::MinutiaKind kind) {
+  return {x, y, kind, core::MinutiaAngle::FromDetectorSteps(direction), reliability};
+}
+
 // `count` detector minutiae with reliability 0.5 and distinct positions.
-inline std::vector<DetectedMinutia> ScriptedMinutiae(int count) {
-  std::vector<DetectedMinutia> minutiae;
+inline std::vector<core::Minutia> ScriptedMinutiae(int count) {
+  std::vector<core::Minutia> minutiae;
   for (int i = 0; i < count; ++i) {
-    minutiae.push_back({20 + i % 100, 30 + i / 100, i % 32, 0.5, i % 2 == 0 ? kDetectorRidgeEnding
-                                                                           : kDetectorBifurcation});
+    minutiae.push_back(DetectorMinutia(20 + i % 100, 30 + i / 100, i % 32, 0.5,
+                                       i % 2 == 0 ? core::MinutiaKind::kRidgeEnding : core::MinutiaKind::kBifurcation));
   }
   return minutiae;
 }
@@ -35,45 +40,37 @@ inline std::vector<std::uint8_t> FakeWsqStream(const std::uint8_t* pixels, int w
 
 // Binds fakes: an identity engine with a use count, a detector that lists `minutiae`, an NFIQ of `nfiq` (a
 // negative value fails), the fake WSQ codec and the real PNG writer and FingerJet kit.
-inline void BindFakes(FakeCounters& counters, std::vector<DetectedMinutia> minutiae, int nfiq) {
+inline void BindFakes(FakeCounters& counters, std::vector<core::Minutia> minutiae, int nfiq) {
   ProcessingSeams& seams = Seams();
   seams.engineInit = [&counters] { return counters.engineUsers++; };
-  seams.enhanceImage = [](int, int, std::uint8_t*, int, std::uint8_t*, int* size) {
-    *size = 0;
-    return 0;
-  };
+  seams.enhanceImage = [](core::MutableGreyView) { return 0; };
   seams.engineTerminate = [&counters] { return --counters.engineUsers; };
-  seams.detectMinutiae = [minutiae](const std::uint8_t*, int width, int height, int, double, DetectorResult& out) {
+  seams.detectMinutiae = [minutiae](core::GreyView image, double) -> core::Result<nbis::Detection> {
+    nbis::Detection out;
     out.minutiae = minutiae;
-    out.width = width;
-    out.height = height;
-    out.depth = 8;
-    out.binarised.assign(static_cast<std::size_t>(width) * height, 255);
-    return 0;
+    out.width = image.width;
+    out.height = image.height;
+    out.binarised.assign(image.PixelCount(), 255);
+    return out;
   };
-  seams.computeNfiq = [&counters, nfiq](const std::uint8_t*, int, int, int, int, int* out) {
+  seams.computeNfiq = [&counters, nfiq](core::GreyView) -> core::Result<int> {
     ++counters.nfiqCalls;
-    if (nfiq < 0) return -1;
-    *out = nfiq;
-    return 0;
+    if (nfiq < 0) return core::Result<int>::Failure(-1);
+    return nfiq;
   };
-  seams.wsqEncode = [](const std::uint8_t* pixels, int width, int height, int, int ppi, float, const char*,
-                       std::vector<std::uint8_t>& stream) {
-    stream = FakeWsqStream(pixels, width, height, ppi);
-    return 0;
+  seams.wsqEncode = [](core::GreyView image, float, const char*) -> core::Result<std::vector<std::uint8_t>> {
+    return FakeWsqStream(image.pixels, image.width, image.height, image.ppi);
   };
-  seams.wsqDecode = [](const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                       int* height, int* depth, int* ppi, int* lossy) {
-    if (length < 10 || std::memcmp(stream, "FWSQ", 4) != 0) return -1;
-    *width = stream[4] << 8 | stream[5];
-    *height = stream[6] << 8 | stream[7];
-    *ppi = stream[8] << 8 | stream[9];
-    *depth = 8;
-    *lossy = 1;
-    pixels.assign(static_cast<std::size_t>(*width) * *height, 0);
-    const std::size_t half = std::min<std::size_t>(pixels.size() / 2, static_cast<std::size_t>(length - 10));
-    std::memcpy(pixels.data(), stream + 10, half);
-    return 0;
+  seams.wsqDecode = [](std::span<const std::uint8_t> stream) -> core::Result<WsqImage> {
+    if (stream.size() < 10 || std::memcmp(stream.data(), "FWSQ", 4) != 0) return core::Result<WsqImage>::Failure(-1);
+    WsqImage out;
+    out.image.width = stream[4] << 8 | stream[5];
+    out.image.height = stream[6] << 8 | stream[7];
+    out.image.ppi = stream[8] << 8 | stream[9];
+    out.image.pixels.assign(out.image.View().PixelCount(), 0);
+    const std::size_t half = std::min<std::size_t>(out.image.pixels.size() / 2, stream.size() - 10);
+    std::memcpy(out.image.pixels.data(), stream.data() + 10, half);
+    return out;
   };
 }
 

@@ -147,7 +147,10 @@ TEST_F(ProcessingApiTest, TemplateFromRawEngineAndDetectorFailures) {
       {"foreground measure accepted",
        [](ProcessingSeams& s) { s.enhanceImage = [](auto...) { return -103; }; }, 0, nullptr},
       {"detector fails",
-       [](ProcessingSeams& s) { s.detectMinutiae = [](auto&&...) { return -1; }; }, -103, nullptr},
+       [](ProcessingSeams& s) {
+         s.detectMinutiae = [](auto&&...) { return core::Result<nbis::Detection>::Failure(-1); };
+       },
+       -103, nullptr},
       {"engine still used at the end", [](ProcessingSeams& s) { s.engineTerminate = [] { return 1; }; }, -102,
        "Error in Setting Minutiae Count"},
   };
@@ -167,8 +170,8 @@ TEST_F(ProcessingApiTest, TemplateFromRawEngineAndDetectorFailures) {
 }
 
 TEST_F(ProcessingApiTest, ExtractionWorksOnAPrivateCopy) {
-  Seams().enhanceImage = [](int width, int height, std::uint8_t* pixels, int, std::uint8_t*, int*) {
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) pixels[i] = 0;
+  Seams().enhanceImage = [](core::MutableGreyView image) {
+    for (std::uint8_t& pixel : image.Bytes()) pixel = 0;
     return 0;
   };
   EXPECT_EQ(Template(out_, &size_), 0);
@@ -177,9 +180,11 @@ TEST_F(ProcessingApiTest, ExtractionWorksOnAPrivateCopy) {
 }
 
 TEST_F(ProcessingApiTest, DetectorMinutiaeAreConvertedAndFiltered) {
-  std::vector<DetectedMinutia> minutiae = {
-      {300, 200, 0, 0.25, kDetectorRidgeEnding}, {10, 11, 8, 0.24, kDetectorRidgeEnding},
-      {12, 13, 16, 0.99, kDetectorBifurcation},  {14, 15, 24, 0.5, kDetectorRidgeEnding}};
+  constexpr auto kEnding = core::MinutiaKind::kRidgeEnding;
+  constexpr auto kBifurcation = core::MinutiaKind::kBifurcation;
+  std::vector<core::Minutia> minutiae = {
+      DetectorMinutia(300, 200, 0, 0.25, kEnding), DetectorMinutia(10, 11, 8, 0.24, kEnding),
+      DetectorMinutia(12, 13, 16, 0.99, kBifurcation), DetectorMinutia(14, 15, 24, 0.5, kEnding)};
   BindFakes(counters_, minutiae, 3);
   ASSERT_EQ(Template(out_, &size_), 0);
   ASSERT_EQ(size_, 30 + 6 * 3);
@@ -337,13 +342,11 @@ TEST_F(ImageRecordApiTest, FailureCodes) {
     EXPECT_EQ(out_[0], 0xEE);
   }
   // The WSQ encoder fails, or its data do not fit width x height bytes: -1 with the outputs untouched.
-  Seams().wsqEncode = [](auto&&...) { return -1; };
+  Seams().wsqEncode = [](auto&&...) { return core::Result<std::vector<std::uint8_t>>::Failure(-1); };
   EXPECT_EQ(Fir(out_, &size_, 2), -1);
   EXPECT_EQ(size_, -7);
-  Seams().wsqEncode = [](const std::uint8_t*, int w, int h, int, int, float, const char*,
-                         std::vector<std::uint8_t>& stream) {
-    stream.assign(static_cast<std::size_t>(w) * h + 1, 1);
-    return 0;
+  Seams().wsqEncode = [](core::GreyView image, float, const char*) -> core::Result<std::vector<std::uint8_t>> {
+    return std::vector<std::uint8_t>(image.PixelCount() + 1, 1);
   };
   EXPECT_EQ(Fir(out_, &size_, 2), -1);
   EXPECT_EQ(out_[0], 0xEE);
@@ -405,11 +408,10 @@ TEST_F(ImageRecordApiTest, TemplateAndImageFromRecords) {
   rawRecord[0] = 0;
   EXPECT_EQ(GetTemplateFromFIR(tpl, &tplSize, rawRecord.data(), size_, 0, 3, 0, 0), -14);
   // A decoded image outside the size window fails at the template step.
-  Seams().wsqDecode = [](const std::uint8_t*, int, std::vector<std::uint8_t>& px, int* w2, int* h2, int* d2,
-                         int* p2, int* l2) {
-    *w2 = 1200; *h2 = 200; *d2 = 8; *p2 = 500; *l2 = 1;
-    px.assign(1200 * 200, 9);
-    return 0;
+  Seams().wsqDecode = [](std::span<const std::uint8_t>) -> core::Result<WsqImage> {
+    WsqImage image;
+    image.image = core::GreyImage{std::vector<std::uint8_t>(1200 * 200, 9), 1200, 200, 500};
+    return image;
   };
   EXPECT_EQ(GetTemplateFromFIR(tpl, &tplSize, wsqRecord.data(), static_cast<int>(wsqRecord.size()), 0, 3, 0, 0),
             -1);
@@ -487,7 +489,7 @@ TEST_F(ProcessingApiTest, WsqEntryPoints) {
   EXPECT_EQ(GetWsqFromRaw(small, &length, image_.data(), 320, 480, 500), -120);
   EXPECT_EQ(length, 0);
   EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](std::uint8_t b) { return b == 0; }));
-  Seams().wsqEncode = [](auto&&...) { return -1; };
+  Seams().wsqEncode = [](auto&&...) { return core::Result<std::vector<std::uint8_t>>::Failure(-1); };
   EXPECT_EQ(GetWsqFromRaw(stream, &length, image_.data(), 320, 480, 500), -1);
 }
 

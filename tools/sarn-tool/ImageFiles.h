@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "CommandTable.h"
+#include "core/GreyView.h"
 
 namespace sarn::tool {
 
-struct GreyImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // width x height bytes, rows top-down
-};
+using core::GreyImage;
 
 struct RawSize {
   int width = 0;

@@ -49,8 +49,8 @@ class FakeProcessing final : public Processing {
  public:
   int templateStatus = 0;
   std::int32_t reportedSize = -1;  // >= 0: report this size instead of the record's
-  int Nfiq(const GreyImageView& image, std::int32_t& nfiq) override { return standIn_.Nfiq(image, nfiq); }
-  int Template(const GreyImageView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
+  int Nfiq(const GreyView& image, std::int32_t& nfiq) override { return standIn_.Nfiq(image, nfiq); }
+  int Template(const GreyView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
                std::int32_t& size) override {
     {
       std::lock_guard<std::mutex> hold(mutex_);

@@ -31,12 +31,12 @@ std::vector<IsoMinutia> StandInMinutiae(int width, int height) {
 
 }  // namespace
 
-int StandInProcessing::Nfiq(const GreyImageView&, std::int32_t& nfiq) {
+int StandInProcessing::Nfiq(const GreyView&, std::int32_t& nfiq) {
   nfiq = kNfiq;
   return 0;
 }
 
-int StandInProcessing::Template(const GreyImageView& image, const TemplateRequest& request,
+int StandInProcessing::Template(const GreyView& image, const TemplateRequest& request,
                                 std::span<std::uint8_t> out, std::int32_t& size) {
   constexpr int kLimit = std::numeric_limits<std::uint16_t>::max();
   if (image.width <= 0 || image.height <= 0 || image.width > kLimit || image.height > kLimit) return -1;

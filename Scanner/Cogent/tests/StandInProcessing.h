@@ -10,8 +10,8 @@ namespace sarn::csd200::testing_support {
 class StandInProcessing final : public Processing {
  public:
   static constexpr std::int32_t kNfiq = 3;
-  int Nfiq(const GreyImageView& image, std::int32_t& nfiq) override;
-  int Template(const GreyImageView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
+  int Nfiq(const GreyView& image, std::int32_t& nfiq) override;
+  int Template(const GreyView& image, const TemplateRequest& request, std::span<std::uint8_t> out,
                std::int32_t& size) override;
 };
 

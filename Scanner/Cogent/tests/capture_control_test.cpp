@@ -118,11 +118,11 @@ TEST_F(PluginTest, TheLibraryRefusesARecordBeyondTheCapacityAndWritesNothing) {
   request.maxMinutiae = kMaxMinutiae;
   std::vector<std::uint8_t> small(64, 0xAB);  // room for 5 minutiae
   std::int32_t size = -1;
-  EXPECT_EQ(library.Template({image, 320, 480, 8, 500}, request, small, size), kCxOutputCapacityTooSmall);
+  EXPECT_EQ(library.Template({image.data(), 320, 480, 500}, request, small, size), kCxOutputCapacityTooSmall);
   EXPECT_EQ(size, 0);
   EXPECT_EQ(small, std::vector<std::uint8_t>(64, 0xAB));
   std::vector<std::uint8_t> full(kTemplateBytes);
-  ASSERT_EQ(library.Template({image, 320, 480, 8, 500}, request, full, size), kCxOk);
+  ASSERT_EQ(library.Template({image.data(), 320, 480, 500}, request, full, size), kCxOk);
   EXPECT_GT(size, 64);
 }
 

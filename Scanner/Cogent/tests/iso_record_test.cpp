@@ -52,7 +52,7 @@ TEST(IsoMinutiaeRecord, RefusesWhatDoesNotFitAndWritesNothing) {
 TEST(StandInProcessing, GivesNfiqThreeAndAFixedRecordOfTheImageSize) {
   testing_support::StandInProcessing standIn;
   std::vector<std::uint8_t> pixels(320 * 480, 128);
-  const GreyImageView image{pixels, 320, 480, 8, 500};
+  const GreyView image{pixels.data(), 320, 480, 500};
   std::int32_t nfiq = 0;
   EXPECT_EQ(standIn.Nfiq(image, nfiq), 0);
   EXPECT_EQ(nfiq, 3);

@@ -111,3 +111,29 @@ TEST(RowBandPool, TheSharedPoolServesEveryRow) {
 
 }  // namespace
 }  // namespace sarn::core
+
+#include "core/Alongside.h"
+
+namespace sarn::core {
+namespace {
+
+TEST(RunAlongside, BothRunAndTheCallerSeesBothResults) {
+  int sideValue = 0;
+  int mainValue = 0;
+  std::thread::id sideThread;
+  RunAlongside([&] { sideValue = 1; sideThread = std::this_thread::get_id(); }, [&] { mainValue = 2; });
+  EXPECT_EQ(sideValue, 1);
+  EXPECT_EQ(mainValue, 2);
+  EXPECT_NE(sideThread, std::this_thread::get_id());
+}
+
+TEST(RunAlongside, AnExceptionOfEitherReachesTheCaller) {
+  int finished = 0;
+  EXPECT_THROW(RunAlongside([&] { ++finished; }, [] { throw std::runtime_error("main"); }), std::runtime_error);
+  EXPECT_EQ(finished, 1);
+  EXPECT_THROW(RunAlongside([] { throw std::logic_error("side"); }, [&] { ++finished; }), std::logic_error);
+  EXPECT_EQ(finished, 2);
+}
+
+}  // namespace
+}  // namespace sarn::core

@@ -5,32 +5,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
+#include "core/GreyView.h"
+#include "core/Result.h"
 #include "fingerjet/fingerjet.h"
+#include "nbis/detection.h"
 
 namespace sarn::processing {
 
-// Minutia types of the detector.
-inline constexpr int kDetectorBifurcation = 0;
-inline constexpr int kDetectorRidgeEnding = 1;
-
-// One minutia as the detector lists it: pixels from the top left, direction 0..31 in steps of 11.25 degrees,
-// reliability 0..1.
-struct DetectedMinutia {
-  int x = 0;
-  int y = 0;
-  int direction = 0;
-  double reliability = 0.0;
-  int type = kDetectorRidgeEnding;
-};
-
-struct DetectorResult {
-  std::vector<DetectedMinutia> minutiae;  // in detector order
-  std::vector<std::uint8_t> binarised;    // width x height
-  int width = 0;
-  int height = 0;
-  int depth = 0;
+// An image decoded from WSQ: 8 bits a pixel, and lossy as WSQ always is.
+struct WsqImage {
+  core::GreyImage image;
+  int depth = 8;
+  bool lossy = true;
 };
 
 // A minutiae list of the matcher: x, y and theta in degrees (-179..180).
@@ -42,30 +31,24 @@ struct MatcherList {
 
 struct ProcessingSeams {
   // Minutiae engine: EngineInit (the use count before the call, 0 when free), CXEnhanceImage on the global
-  // context (pixels replaced by the processed image; 0, -103 or another engine code) and EngineTerminate (the
-  // count after the call).
+  // context (the pixels replaced by the processed image; 0, -103 or another engine code) and EngineTerminate
+  // (the count after the call).
   std::function<int()> engineInit;
-  std::function<int(int width, int height, std::uint8_t* pixels, int resolutionDpi, std::uint8_t* scratchTemplate,
-                    int* templateSize)>
-      enhanceImage;
+  std::function<int(core::MutableGreyView image)> enhanceImage;
   std::function<int()> engineTerminate;
 
-  // NBIS minutiae detection with the version 2 defaults; 0 on success.
-  std::function<int(const std::uint8_t* pixels, int width, int height, int depth, double pixelsPerMillimetre,
-                    DetectorResult& result)>
-      detectMinutiae;
-  // NBIS NFIQ; 0 and a value 1..5 on success.
-  std::function<int(const std::uint8_t* pixels, int width, int height, int depth, int ppi, int* nfiq)> computeNfiq;
+  // NBIS minutiae detection with the version 2 defaults, and NBIS NFIQ (1..5; a failure for an image too poor
+  // to rate).
+  std::function<core::Result<nbis::Detection>(core::GreyView image, double pixelsPerMillimetre)> detectMinutiae;
+  std::function<core::Result<int>(core::GreyView image)> computeNfiq;
   // bozorth3 score of the probe list against the gallery list.
   std::function<int(const MatcherList& probe, const MatcherList& gallery)> matchScore;
 
-  // WSQ memory codec: 0 and the stream (encode) or the pixels with their description (decode).
-  std::function<int(const std::uint8_t* pixels, int width, int height, int depth, int ppi, float bitRate,
-                    const char* comment, std::vector<std::uint8_t>& stream)>
+  // WSQ memory codec: the stream of an image, no longer than its pixel count (a null comment writes none), and
+  // the image of a stream.
+  std::function<core::Result<std::vector<std::uint8_t>>(core::GreyView image, float bitRate, const char* comment)>
       wsqEncode;
-  std::function<int(const std::uint8_t* stream, int length, std::vector<std::uint8_t>& pixels, int* width,
-                    int* height, int* depth, int* ppi, int* lossy)>
-      wsqDecode;
+  std::function<core::Result<WsqImage>(std::span<const std::uint8_t> stream)> wsqDecode;
 
   // The grey PNG memory writer of the image record's PNG branch (WriteGrayPngMemory's codes).
   std::function<int(std::uint8_t** buffer, int* length, int width, int height, const std::uint8_t* pixels,

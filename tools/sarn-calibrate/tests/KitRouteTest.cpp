@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "fpgen/fpgen.h"
-#include "kit_conversion.h"
 #include "nbis/detector_outputs.h"
 #include "pipeline.h"
 #include "processing/CompactRecord.h"
@@ -51,16 +50,17 @@ TEST(KitRoute, TheCalibrationKeepsTheMinutiaeOfTheTemplateRoute) {
     fpgen::GreyImage image = Render(c);
     const std::vector<CXFMinutia> expected = TemplateRouteMinutiae(image);
     ASSERT_GE(expected.size(), 10u) << c.name;
-    nbis::DetectorOutputs detected;
-    ASSERT_EQ(DetectAsKit(image, detected), 0) << c.name;
-    const std::vector<KitMinutia> kept = KeepReliable(*detected.minutiae);
+    auto detected = DetectAsKit(image);
+    ASSERT_TRUE(detected) << c.name;
+    processing::KeepForRecords(detected.value());
+    const std::vector<core::Minutia>& kept = detected->minutiae;
     ASSERT_EQ(kept.size(), expected.size()) << c.name;
     for (std::size_t i = 0; i < kept.size(); ++i) {
       EXPECT_EQ(kept[i].x, expected[i].x) << c.name << " minutia " << i;
       EXPECT_EQ(kept[i].y, expected[i].y) << c.name << " minutia " << i;
-      EXPECT_EQ(kept[i].type, expected[i].type) << c.name << " minutia " << i;
-      EXPECT_EQ(kept[i].angle, expected[i].angle) << c.name << " minutia " << i;
-      EXPECT_EQ(kept[i].quality, expected[i].quality) << c.name << " minutia " << i;
+      EXPECT_EQ(core::RecordType(kept[i].kind), expected[i].type) << c.name << " minutia " << i;
+      EXPECT_EQ(kept[i].angle.CompactUnits(), expected[i].angle) << c.name << " minutia " << i;
+      EXPECT_EQ(kept[i].Quality(), expected[i].quality) << c.name << " minutia " << i;
     }
   }
 }

@@ -1,12 +1,11 @@
 // minutiae IMAGE: the detector's minutiae after enhancement and contrast stretch, one a line in detector order:
 // "x y direction reliability type" (direction 0..31, type 1 ending, 0 bifurcation).
 #include <cstdio>
-#include <vector>
 
 #include "ToolImage.h"
 #include "ToolSupport.h"
 #include "processing/Extraction.h"
-#include "processing/ProcessingSeams.h"
+#include "processing/TemplateRoute.h"
 
 namespace sarn::tool {
 namespace {
@@ -19,19 +18,18 @@ int RunMinutiae(Arguments& arguments) {
   if (arguments.size() != 1) {
     return ReportUsage("minutiae");
   }
-  const int enhanced = EnhanceWithEngine(image.pixels.data(), image.width, image.height, kToolResolutionDpi);
+  const core::MutableGreyView view{image.pixels.data(), image.width, image.height, kToolResolutionDpi};
+  const int enhanced = processing::Enhance(view);
   if (enhanced != 0 && enhanced != kCxfNoMinutiae) {
     return ReportFailure(arguments[0], "CXEnhanceImage", enhanced);
   }
-  StretchContrast(image.pixels.data(), image.width, image.height);
-  processing::DetectorResult detected;
-  const int result = processing::Seams().detectMinutiae(image.pixels.data(), image.width, image.height, kToolBitDepth,
-                                          kDetectorPixelsPerMillimetre, detected);
-  if (result != 0) {
-    return ReportFailure(arguments[0], "get_minutiae", result);
+  const auto detected = processing::Detect(view);
+  if (!detected) {
+    return ReportFailure(arguments[0], "get_minutiae", detected.error());
   }
-  for (const processing::DetectedMinutia& m : detected.minutiae) {
-    std::printf("%d %d %d %.2f %d\n", m.x, m.y, m.direction, m.reliability, m.type);
+  for (const core::Minutia& m : detected->minutiae) {
+    const int type = m.kind == core::MinutiaKind::kRidgeEnding ? 1 : 0;
+    std::printf("%d %d %d %.2f %d\n", m.x, m.y, m.angle.DetectorSteps(), m.reliability, type);
   }
   return kExitOk;
 }

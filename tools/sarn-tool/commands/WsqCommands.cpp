@@ -64,7 +64,7 @@ int RunWsqDecode(Arguments& arguments) {
   const auto stream = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   const auto result = wsq::DecodeWsq(stream, wsq::kDefaultMaxPixels);
   if (result.code != wsq::kWsqOk) return ReportFailure(arguments[0], "DecodeWsq", result.code);
-  const GreyImage image{result.image.width, result.image.height, result.image.pixels};
+  const GreyImage image{result.image.pixels, result.image.width, result.image.height};
   if (!WriteOutputFile(arguments[1], EncodePgm(image))) return kExitFailure;
   std::printf("width %d height %d ppi %d\n", image.width, image.height, result.image.ppi);
   return kExitOk;

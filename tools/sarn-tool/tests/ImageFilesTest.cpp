@@ -59,7 +59,7 @@ TEST(ImageFiles, DecodesByContentAndRefusesMalformedInput) {
 }
 
 TEST(ImageFiles, PgmWrittenReadsBack) {
-  GreyImage image{3, 2, {1, 2, 3, 4, 5, 6}};
+  GreyImage image{{1, 2, 3, 4, 5, 6}, 3, 2};
   auto bytes = EncodePgm(image);
   GreyImage back;
   std::string error;

@@ -77,7 +77,7 @@ fpgen::GreyImage Finger(double rotation = 0.0) {
 }
 
 fs::path WritePgm(const fpgen::GreyImage& finger, const char* name) {
-  GreyImage image{finger.width, finger.height, finger.pixels};
+  GreyImage image{finger.pixels, finger.width, finger.height};
   const fs::path file = Work() / name;
   WriteBytes(file, EncodePgm(image));
   return file;
@@ -378,7 +378,7 @@ TEST(ToolCommands, InputsThatAreNotRegularFilesAreRefusedWithTheirReason) {
 
 // One message and one code for each kind of fault, from every command it concerns.
 TEST(ToolCommands, MessagesAndCodesAreTheSameFromEveryCommand) {
-  GreyImage tiny{8, 8, std::vector<std::uint8_t>(64, 100)};
+  GreyImage tiny{std::vector<std::uint8_t>(64, 100), 8, 8};
   const fs::path small = Work() / "small.pgm";
   WriteBytes(small, EncodePgm(tiny));
   const std::string window = small.string() + ": an image of 8 x 8 is outside the size window";

@@ -19,7 +19,7 @@ T* CopyCells(const Grid<T>& grid) {
 int* MallocCopy(const Grid<int>& grid) { return CopyCells(grid); }
 uint8_t* MallocCopy(const Grid<uint8_t>& grid) { return CopyCells(grid); }
 
-MINUTIAE* MallocMinutiae(const std::vector<DetectedMinutia>& minutiae) {
+MINUTIAE* MallocMinutiae(const std::vector<core::Minutia>& minutiae) {
   auto* list = static_cast<MINUTIAE*>(std::calloc(1, sizeof(MINUTIAE)));
   if (!list) return nullptr;
   int alloc = minutiae.empty() ? 1 : int(minutiae.size());
@@ -29,7 +29,7 @@ MINUTIAE* MallocMinutiae(const std::vector<DetectedMinutia>& minutiae) {
     return nullptr;
   }
   list->alloc = alloc;
-  for (const DetectedMinutia& d : minutiae) {
+  for (const core::Minutia& d : minutiae) {
     auto* m = static_cast<MINUTIA*>(std::calloc(1, sizeof(MINUTIA)));
     if (!m) {
       free_minutiae(list);
@@ -37,9 +37,9 @@ MINUTIAE* MallocMinutiae(const std::vector<DetectedMinutia>& minutiae) {
     }
     m->x = m->ex = d.x;
     m->y = m->ey = d.y;
-    m->direction = d.direction;
+    m->direction = d.angle.DetectorSteps();
     m->reliability = d.reliability;
-    m->type = d.type;
+    m->type = DetectorTypeOf(d.kind);
     list->list[list->num++] = m;
   }
   return list;

@@ -13,6 +13,6 @@ int* MallocCopy(const Grid<int>& grid);
 uint8_t* MallocCopy(const Grid<uint8_t>& grid);
 
 // A malloc'd MINUTIAE list (free with free_minutiae), or NULL when memory runs out.
-MINUTIAE* MallocMinutiae(const std::vector<DetectedMinutia>& minutiae);
+MINUTIAE* MallocMinutiae(const std::vector<core::Minutia>& minutiae);
 
 }  // namespace sarn::nbis::detect

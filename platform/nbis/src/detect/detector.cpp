@@ -13,20 +13,28 @@
 namespace sarn::nbis::detect {
 namespace {
 
-void KeepMostReliable(std::vector<DetectedMinutia>& minutiae) {
+void KeepMostReliable(std::vector<core::Minutia>& minutiae) {
   if (minutiae.size() <= size_t(NBIS_MAX_DETECTED_MINUTIAE)) return;
   std::stable_sort(minutiae.begin(), minutiae.end(),
-                   [](const DetectedMinutia& a, const DetectedMinutia& b) { return a.reliability > b.reliability; });
+                   [](const core::Minutia& a, const core::Minutia& b) { return a.reliability > b.reliability; });
   minutiae.resize(NBIS_MAX_DETECTED_MINUTIAE);
 }
 
-void SortTopToBottom(std::vector<DetectedMinutia>& minutiae) {
-  std::stable_sort(minutiae.begin(), minutiae.end(), [](const DetectedMinutia& a, const DetectedMinutia& b) {
+void SortTopToBottom(std::vector<core::Minutia>& minutiae) {
+  std::stable_sort(minutiae.begin(), minutiae.end(), [](const core::Minutia& a, const core::Minutia& b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
   });
 }
 
 }  // namespace
+
+core::MinutiaKind KindOfDetectorType(int type) {
+  return type == NBIS_RIDGE_ENDING ? core::MinutiaKind::kRidgeEnding : core::MinutiaKind::kBifurcation;
+}
+
+int DetectorTypeOf(core::MinutiaKind kind) {
+  return kind == core::MinutiaKind::kRidgeEnding ? NBIS_RIDGE_ENDING : NBIS_BIFURCATION;
+}
 
 bool ValidParameters(const lfsparms& p) {
   // The measuring window is an odd number of whole blocks.
@@ -60,8 +68,10 @@ DetectStatus DetectMinutiae(std::span<const uint8_t> pixels, int width, int heig
   for (size_t i = 0; i < candidates.size(); ++i) {
     if (!keep[i]) continue;
     const Candidate& c = candidates[i];
-    out.minutiae.push_back(DetectedMinutia{c.at.x, c.at.y, DirectionCode(c.angle, NBIS_NUM_DIRECTIONS, 2 * kPi),
-                                           c.type, Reliability(image, out.maps, params, ippmm, c.at.x, c.at.y)});
+    const int steps = DirectionCode(c.angle, NBIS_NUM_DIRECTIONS, 2 * kPi);
+    out.minutiae.push_back(core::Minutia{c.at.x, c.at.y, KindOfDetectorType(c.type),
+                                         core::MinutiaAngle::FromDetectorSteps(steps),
+                                         Reliability(image, out.maps, params, ippmm, c.at.x, c.at.y)});
   }
   KeepMostReliable(out.minutiae);
   SortTopToBottom(out.minutiae);

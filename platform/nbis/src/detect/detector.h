@@ -5,24 +5,17 @@
 #include <span>
 #include <vector>
 
+#include "core/Minutia.h"
 #include "detect/block_maps.h"
 #include "detect/grey_view.h"
 #include "lfs_params.h"
 
 namespace sarn::nbis::detect {
 
-struct DetectedMinutia {
-  int x = 0;
-  int y = 0;
-  int direction = 0;  // 0..31, clockwise from up
-  int type = 0;       // NBIS_RIDGE_ENDING or NBIS_BIFURCATION
-  double reliability = 0;
-};
-
 struct Detection {
   BlockMaps maps;
   Grid<uint8_t> binary;
-  std::vector<DetectedMinutia> minutiae;  // top to bottom, then left to right
+  std::vector<core::Minutia> minutiae;  // top to bottom, then left to right
 };
 
 enum class DetectStatus { Ok, BadArgument };
@@ -34,5 +27,9 @@ DetectStatus DetectMinutiae(std::span<const uint8_t> pixels, int width, int heig
 
 // Whether the parameter set is one the detector can work with.
 bool ValidParameters(const lfsparms& params);
+
+// The kit's kind of a detector type (NBIS_RIDGE_ENDING or NBIS_BIFURCATION), and back.
+core::MinutiaKind KindOfDetectorType(int type);
+int DetectorTypeOf(core::MinutiaKind kind);
 
 }  // namespace sarn::nbis::detect

@@ -1,21 +1,14 @@
-// Read-only view of an 8-bit grey image, rows top-down without padding.
+// The detector's image view (the kit's grey view) and its grids.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "core/GreyView.h"
+
 namespace sarn::nbis::detect {
 
-struct GreyView {
-  const uint8_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-
-  uint8_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-  // The pixel nearest (x, y) inside the image.
-  uint8_t Clamped(int x, int y) const { return At(std::clamp(x, 0, width - 1), std::clamp(y, 0, height - 1)); }
-};
+using core::GreyView;
 
 // A per-pixel or per-block grid of values.
 template <typename T>

@@ -26,7 +26,7 @@ NfiqFeatures MeasureFeatures(std::span<const int> qualityCells, std::span<const 
 NfiqFeatures MeasureFeatures(const detect::Detection& detection) {
   std::vector<double> reliabilities;
   reliabilities.reserve(detection.minutiae.size());
-  for (const detect::DetectedMinutia& m : detection.minutiae) reliabilities.push_back(m.reliability);
+  for (const core::Minutia& m : detection.minutiae) reliabilities.push_back(m.reliability);
   return MeasureFeatures(detection.maps.quality.cells, reliabilities);
 }
 
