@@ -78,12 +78,12 @@ void ExpectSame(const Outputs& a, const Outputs& b) {
   ExpectSameGrid(a.detection.binary, b.detection.binary, "binarised image");
   ASSERT_EQ(a.detection.minutiae.size(), b.detection.minutiae.size());
   for (size_t i = 0; i < a.detection.minutiae.size(); ++i) {
-    const DetectedMinutia& p = a.detection.minutiae[i];
-    const DetectedMinutia& q = b.detection.minutiae[i];
+    const core::Minutia& p = a.detection.minutiae[i];
+    const core::Minutia& q = b.detection.minutiae[i];
     EXPECT_EQ(p.x, q.x) << i;
     EXPECT_EQ(p.y, q.y) << i;
-    EXPECT_EQ(p.direction, q.direction) << i;
-    EXPECT_EQ(p.type, q.type) << i;
+    EXPECT_EQ(p.angle.DetectorSteps(), q.angle.DetectorSteps()) << i;
+    EXPECT_EQ(p.kind, q.kind) << i;
     EXPECT_EQ(std::memcmp(&p.reliability, &q.reliability, sizeof(double)), 0) << i;
   }
   EXPECT_EQ(a.nfiqResult, b.nfiqResult);
@@ -100,16 +100,17 @@ class OneThread {
   OneThread& operator=(const OneThread&) = delete;
 };
 
+Outputs OnOneThread(std::vector<uint8_t>& pixels, int width, int height) {
+  OneThread limit;
+  return DetectAndRate(pixels, width, height);
+}
+
 class DetectorThreads : public ::testing::TestWithParam<ImpressionCase> {};
 
 TEST_P(DetectorThreads, EveryOutputIsTheSameOnOneThreadAndOnAll) {
   const ImpressionCase c = GetParam();
   std::vector<uint8_t> pixels = Render(c);
-  Outputs single;
-  {
-    OneThread limit;
-    single = DetectAndRate(pixels, c.width, c.height);
-  }
+  const Outputs single = OnOneThread(pixels, c.width, c.height);
   ASSERT_EQ(single.status, DetectStatus::Ok);
   ASSERT_FALSE(single.detection.minutiae.empty());
   ExpectSame(single, DetectAndRate(pixels, c.width, c.height));
@@ -119,11 +120,7 @@ TEST_P(DetectorThreads, EveryOutputIsTheSameOnOneThreadAndOnAll) {
 TEST_P(DetectorThreads, TwoDetectionsAtOnceGiveTheSingleThreadOutputs) {
   const ImpressionCase c = GetParam();
   std::vector<uint8_t> pixels = Render(c);
-  Outputs single;
-  {
-    OneThread limit;
-    single = DetectAndRate(pixels, c.width, c.height);
-  }
+  const Outputs single = OnOneThread(pixels, c.width, c.height);
   std::vector<uint8_t> other = pixels;
   Outputs first, second;
   std::thread a([&] { first = DetectAndRate(pixels, c.width, c.height); });
