@@ -44,11 +44,18 @@ RowSamples SamplesAlongRidges(const lfsparms& params, int width) {
 }
 
 // Sums of the grey values over the square window of a half width around each pixel of one row, clipped to the
-// image, for rows visited top to bottom.
+// image, for rows visited top to bottom. With at most 65 x 65 pixels of 255 in a window and 2048 in a row, 32 bits
+// hold every sum.
 class RowWindow {
  public:
-  RowWindow(const GreyView& image, int half) : image_(image), half_(half), columns_(size_t(image.width), 0),
-        prefix_(size_t(image.width) + 1, 0) {}
+  RowWindow(const GreyView& image, int half)
+      : image_(image), half_(half), columns_(size_t(image.width), 0), prefix_(size_t(image.width) + 1, 0),
+        sums_(size_t(image.width), 0), left_(size_t(image.width)), right_(size_t(image.width)) {
+    for (int x = 0; x < image.width; ++x) {
+      left_[size_t(x)] = std::max(0, x - half);
+      right_[size_t(x)] = std::min(image.width, x + half + 1);
+    }
+  }
 
   // Moves the window onto row y (further down than the previous one, if any) and sums along it.
   void MoveTo(int y) {
@@ -59,26 +66,34 @@ class RowWindow {
     }
     for (; top_ < top; ++top_) AddRow(top_, -1);
     for (; bottom_ < bottom; ++bottom_) AddRow(bottom_, 1);
-    for (int x = 0; x < image_.width; ++x) prefix_[size_t(x) + 1] = prefix_[size_t(x)] + columns_[size_t(x)];
+    const int w = image_.width;
+    const int32_t* columns = columns_.data();
+    const int32_t *left = left_.data(), *right = right_.data();
+    int32_t* prefix = prefix_.data();
+    int32_t* sums = sums_.data();
+    for (int x = 0; x < w; ++x) prefix[x + 1] = prefix[x] + columns[x];
+    for (int x = 0; x < w; ++x) sums[x] = prefix[right[x]] - prefix[left[x]];
   }
 
-  // Sum and clipped pixel count of the window around column x of the current row.
-  int64_t Sum(int x, int64_t& area) const {
-    const int x0 = std::max(0, x - half_), x1 = std::min(image_.width, x + half_ + 1);
-    area = int64_t(x1 - x0) * (bottom_ - top_);
-    return prefix_[size_t(x1)] - prefix_[size_t(x0)];
-  }
+  // The window sum around each column of the current row.
+  const int32_t* Sums() const { return sums_.data(); }
+  // The clipped pixel count of the window around column x.
+  int32_t Area(int x) const { return (right_[size_t(x)] - left_[size_t(x)]) * (bottom_ - top_); }
 
  private:
   void AddRow(int y, int sign) {
-    const uint8_t* row = image_.pixels + size_t(y) * image_.width;
-    for (int x = 0; x < image_.width; ++x) columns_[size_t(x)] += sign * int32_t(row[x]);
+    const int w = image_.width;
+    const uint8_t* row = image_.pixels + size_t(y) * w;
+    int32_t* columns = columns_.data();
+    for (int x = 0; x < w; ++x) columns[x] += sign * int32_t(row[x]);
   }
 
   const GreyView& image_;
   const int half_;
   std::vector<int32_t> columns_;
-  std::vector<int64_t> prefix_;
+  std::vector<int32_t> prefix_;
+  std::vector<int32_t> sums_;
+  std::vector<int32_t> left_, right_;  // the window's columns [left, right) around each column
   int top_ = 0;     // rows [top_, bottom_) are in columns_
   int bottom_ = 0;
 };
@@ -138,13 +153,11 @@ Grid<uint8_t> Binarise(const GreyView& image, const BlockMaps& maps, const lfspa
         SumAlongClamped(image, offsets, x0, inside0, y, along.data());
         SumAlongInside(image, samples.steps[size_t(code)], inside0, inside1, y, along.data() + (inside0 - x0));
         SumAlongClamped(image, offsets, inside1, x1, y, along.data() + (inside1 - x0));
-        const int64_t count = int64_t(offsets.size());
-        for (int x = x0; x < x1; ++x) {
-          int64_t area = 0;
-          const int64_t sum = around.Sum(x, area);
-          // along / count < around / area, in integers.
-          if (along[size_t(x - x0)] * area < sum * count) row[x] = kRidge;
-        }
+        // along / count < around / area, in integers (at most 33 samples: 32 bits hold both products).
+        const int32_t count = int32_t(offsets.size());
+        const int32_t* sums = around.Sums();
+        for (int x = x0; x < x1; ++x)
+          row[x] = along[size_t(x - x0)] * around.Area(x) < sums[x] * count ? kRidge : kValley;
       }
     }
   });
