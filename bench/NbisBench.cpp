@@ -1,12 +1,15 @@
-// Speed of the NBIS stand-in: detection and NFIQ of a 320 x 480 impression, matcher set-up and comparisons.
+// Speed of the NBIS stand-in: detection and NFIQ of 388 x 374 and 320 x 480 impressions on one thread and on every
+// core, matcher set-up and comparisons.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
+#include "core/RowBands.h"
 #include "fpgen/fpgen.h"
 #include "nbis/detector_outputs.h"
 #include "nbis/nbis.h"
@@ -15,53 +18,77 @@ namespace {
 
 constexpr double kPixelsPerMm = 19.68503937007874;
 
-// A 320 x 480 impression of a generated finger.
-const fpgen::GreyImage& Impression() {
-  static const fpgen::GreyImage image = [] {
-    fpgen::ImpressionRequest request;
-    request.impression = 1;
-    return fpgen::Finger::Make(0x5A4E000011ULL).Render(request).value().image();
-  }();
-  return image;
+// An impression of a generated finger at the asked size.
+std::vector<uint8_t> Impression(int width, int height) {
+  fpgen::ImpressionRequest request;
+  request.impression = 1;
+  request.width = width;
+  request.height = height;
+  return fpgen::Finger::Make(0x5A4E000011ULL).Render(request).value().image().pixels;
 }
 
 using sarn::nbis::DetectorOutputs;
 
-// The 0/255 form of the impression, as the engine hands it over.
-std::vector<uint8_t> BinaryImpression() {
-  std::vector<uint8_t> grey = Impression().pixels;
+// The 0/255 form of an impression, as the engine hands it over.
+std::vector<uint8_t> BinaryImpression(int width, int height) {
+  std::vector<uint8_t> grey = Impression(width, height);
   DetectorOutputs out;
-  out.Run(grey.data(), 320, 480, 8, kPixelsPerMm);
-  return std::vector<uint8_t>(out.binary, out.binary + 320 * 480);
+  out.Run(grey.data(), width, height, 8, kPixelsPerMm);
+  return std::vector<uint8_t>(out.binary, out.binary + size_t(width) * size_t(height));
 }
 
-void BM_GetMinutiaeGrey(benchmark::State& state) {
-  std::vector<uint8_t> pixels = Impression().pixels;
+int Width(const benchmark::State& state) { return int(state.range(0)); }
+int Height(const benchmark::State& state) { return int(state.range(1)); }
+
+// Limits the row-band pool to the benchmark's thread count (1, or every core) while it runs.
+class PoolThreads {
+ public:
+  explicit PoolThreads(const benchmark::State& state) { sarn::core::SharedRowBands().LimitThreads(unsigned(state.range(2))); }
+  ~PoolThreads() { sarn::core::SharedRowBands().LimitThreads(sarn::core::SharedRowBands().Workers() + 1); }
+  PoolThreads(const PoolThreads&) = delete;
+  PoolThreads& operator=(const PoolThreads&) = delete;
+};
+
+// Both image sizes, each on one thread and on every core.
+void SizesAndThreads(benchmark::internal::Benchmark* b) {
+  const int every = int(std::max(1u, std::thread::hardware_concurrency()));
+  b->ArgNames({"w", "h", "threads"});
+  for (const std::array<int, 2>& size : {std::array<int, 2>{388, 374}, std::array<int, 2>{320, 480}})
+    for (int threads : {1, every}) b->Args({size[0], size[1], threads});
+  b->Unit(benchmark::kMillisecond);
+}
+
+void RunDetector(benchmark::State& state, std::vector<uint8_t> pixels) {
+  PoolThreads threads(state);
+  int found = 0;
   for (auto _ : state) {
     DetectorOutputs out;
-    benchmark::DoNotOptimize(out.Run(pixels.data(), 320, 480, 8, kPixelsPerMm));
+    benchmark::DoNotOptimize(out.Run(pixels.data(), Width(state), Height(state), 8, kPixelsPerMm));
+    found = out.minutiae != nullptr ? out.minutiae->num : 0;
   }
+  state.counters["minutiae"] = found;
 }
-BENCHMARK(BM_GetMinutiaeGrey)->Unit(benchmark::kMillisecond);
+
+void BM_GetMinutiaeGrey(benchmark::State& state) { RunDetector(state, Impression(Width(state), Height(state))); }
+BENCHMARK(BM_GetMinutiaeGrey)->Apply(SizesAndThreads);
 
 void BM_GetMinutiaeBinary(benchmark::State& state) {
-  std::vector<uint8_t> pixels = BinaryImpression();
-  for (auto _ : state) {
-    DetectorOutputs out;
-    benchmark::DoNotOptimize(out.Run(pixels.data(), 320, 480, 8, kPixelsPerMm));
-  }
+  RunDetector(state, BinaryImpression(Width(state), Height(state)));
 }
-BENCHMARK(BM_GetMinutiaeBinary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMinutiaeBinary)->Apply(SizesAndThreads);
 
 void BM_CompNfiq(benchmark::State& state) {
-  std::vector<uint8_t> pixels = Impression().pixels;
+  std::vector<uint8_t> pixels = Impression(Width(state), Height(state));
+  PoolThreads threads(state);
+  int nfiq = 0;
   for (auto _ : state) {
-    int nfiq = 0, flag = 0;
+    int flag = 0;
     float confidence = 0;
-    benchmark::DoNotOptimize(comp_nfiq(&nfiq, &confidence, pixels.data(), 320, 480, 8, 500, &flag));
+    benchmark::DoNotOptimize(comp_nfiq(&nfiq, &confidence, pixels.data(), Width(state), Height(state), 8, 500, &flag));
   }
+  state.counters["nfiq"] = nfiq;
 }
-BENCHMARK(BM_CompNfiq)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompNfiq)->Apply(SizesAndThreads);
 
 // A random minutiae list, with a jittered, turned copy for genuine-like comparisons.
 xyt_struct RandomList(uint32_t seed, int count) {

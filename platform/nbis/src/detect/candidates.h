@@ -22,7 +22,8 @@ struct Candidate {
   std::vector<BranchEnd> branches;
 };
 
-// Every ending and bifurcation of the skeleton, each branch walked for up to reach pixels.
+// Every ending and bifurcation of the skeleton (0s and 1s, as Thin gives), each branch walked for up to reach
+// pixels.
 std::vector<Candidate> FindCandidates(const Grid<uint8_t>& skeleton, const BlockMaps& maps, const lfsparms& params,
                                       int reach);
 

@@ -7,22 +7,6 @@ namespace {
 
 bool Set(const Grid<uint8_t>& g, int x, int y) { return g.Contains(x, y) && g.At(x, y) != 0; }
 
-// One sub-pass of two-pass parallel thinning; returns whether anything was removed.
-bool ThinPass(Grid<uint8_t>& g, std::vector<Pixel>& pixels, bool first, std::vector<Pixel>& removed) {
-  removed.clear();
-  for (const Pixel& p : pixels) {
-    if (!g.At(p.x, p.y)) continue;
-    int mask = NeighbourMask(g, p);
-    int count = NeighbourCount(mask);
-    if (count < 2 || count > 6 || RunCount(mask) != 1) continue;
-    bool n = mask & 1, e = mask & 4, s = mask & 16, w = mask & 64;
-    bool removable = first ? (!(n && e && s) && !(e && s && w)) : (!(n && e && w) && !(n && s && w));
-    if (removable) removed.push_back(p);
-  }
-  for (const Pixel& p : removed) g.At(p.x, p.y) = 0;
-  return !removed.empty();
-}
-
 }  // namespace
 
 int NeighbourMask(const Grid<uint8_t>& skeleton, Pixel p) {
@@ -30,31 +14,6 @@ int NeighbourMask(const Grid<uint8_t>& skeleton, Pixel p) {
   for (int i = 0; i < 8; ++i)
     if (Set(skeleton, p.x + kNeighbours[i].x, p.y + kNeighbours[i].y)) mask |= 1 << i;
   return mask;
-}
-
-int RunCount(int mask) {
-  int runs = 0;
-  for (int i = 0; i < 8; ++i)
-    if (!(mask & (1 << i)) && (mask & (1 << ((i + 1) % 8)))) ++runs;
-  return mask == 0xFF ? 0 : runs;
-}
-
-Grid<uint8_t> Thin(const Grid<uint8_t>& binary, uint8_t ridgeValue) {
-  Grid<uint8_t> g(binary.width, binary.height, 0);
-  std::vector<Pixel> pixels;
-  for (int y = 1; y + 1 < binary.height; ++y)
-    for (int x = 1; x + 1 < binary.width; ++x)
-      if (binary.At(x, y) == ridgeValue) {
-        g.At(x, y) = 1;
-        pixels.push_back(Pixel{x, y});
-      }
-  std::vector<Pixel> removed;
-  for (bool changed = true; changed;) {
-    changed = ThinPass(g, pixels, true, removed);
-    changed = ThinPass(g, pixels, false, removed) || changed;
-    std::erase_if(pixels, [&](const Pixel& p) { return !g.At(p.x, p.y); });
-  }
-  return g;
 }
 
 std::vector<Pixel> BranchStarts(const Grid<uint8_t>& skeleton, Pixel p) {
@@ -81,36 +40,45 @@ namespace {
 
 bool Adjacent(Pixel a, Pixel b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
+// NeighbourMask, read straight from the grid away from its border.
+int NeighboursOf(const Grid<uint8_t>& skeleton, Pixel p) {
+  if (p.x < 1 || p.y < 1 || p.x + 1 >= skeleton.width || p.y + 1 >= skeleton.height) return NeighbourMask(skeleton, p);
+  return InteriorNeighbourMask(&skeleton.cells[size_t(p.y) * skeleton.width + p.x], skeleton.width);
+}
+
 }  // namespace
 
-Walk WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>& stop, Pixel start, Pixel first, int maxSteps) {
-  Walk walk{first, 1, false};
+std::array<Walk, 2> WalkSkeleton(const Grid<uint8_t>& skeleton, const Grid<int>& stop, Pixel start, Pixel first,
+                                 std::array<int, 2> maxSteps) {
+  std::array<Walk, 2> walks;
+  std::array<bool, 2> done{false, false};
   std::array<Pixel, 3> recent{start, start, start};
   Pixel prev = start, cur = first;
-  for (;;) {
-    if (!(cur == start) && stop.At(cur.x, cur.y) >= 0) {
-      walk.hitStop = true;
-      break;
-    }
-    if (walk.steps >= maxSteps) break;
+  for (int steps = 1;; ++steps) {
+    const bool atStop = !(cur == start) && stop.At(cur.x, cur.y) >= 0;
+    for (size_t i = 0; i < 2; ++i)
+      if (!done[i] && (atStop || steps >= maxSteps[i])) walks[i] = Walk{cur, steps, atStop}, done[i] = true;
+    if (done[0] && done[1]) break;
     Pixel next{-1, -1};
     int rank = 3;
+    const int mask = NeighboursOf(skeleton, cur);
     for (int i = 0; i < 8; ++i) {
       Pixel n{cur.x + kNeighbours[i].x, cur.y + kNeighbours[i].y};
-      if (!Set(skeleton, n.x, n.y) || n == prev || n == start) continue;
+      if (!(mask & (1 << i)) || n == prev || n == start) continue;
       if (n == recent[0] || n == recent[1] || n == recent[2]) continue;
       int r = (Adjacent(n, prev) ? 2 : 0) + (i % 2);
       if (r < rank) rank = r, next = n;
     }
-    if (next.x < 0) break;
+    if (next.x < 0) {  // the skeleton ends here
+      for (size_t i = 0; i < 2; ++i)
+        if (!done[i]) walks[i] = Walk{cur, steps, false};
+      break;
+    }
     recent = {recent[1], recent[2], prev};
     prev = cur;
     cur = next;
-    ++walk.steps;
-    walk.end = cur;
   }
-  walk.end = cur;
-  return walk;
+  return walks;
 }
 
 }  // namespace sarn::nbis::detect
