@@ -77,7 +77,7 @@ void OrientationFieldPass(benchmark::State& state) {
   for (auto _ : state) {
     BenchImage a(RidgePixels());
     BenchImage b(RidgePixels());
-    EngineOrientationField(OrientationFieldSettings{}, a.view(), b.view());
+    EngineOrientationField(DefaultExtractionSettings().orientationField, a.view(), b.view());
   }
 }
 BENCHMARK(OrientationFieldPass)->Unit(benchmark::kMillisecond);
@@ -97,7 +97,7 @@ BENCHMARK(BlockOrientationPass)->Unit(benchmark::kMillisecond);
 
 void OrientedSmoothPass(benchmark::State& state) {
   BenchImage b(RidgePixels());
-  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), b.view());
+  EngineOrientationField(DefaultExtractionSettings().orientationField, BenchImage(RidgePixels()).view(), b.view());
   for (auto _ : state) {
     BenchImage s(RidgePixels());
     EngineOrientedSmooth(s.view(), b.view());
@@ -111,14 +111,14 @@ void RidgeSmoothingPasses(benchmark::State& state) {
   BenchImage binary(RidgePixels());
   EngineBinarizeLocalMean(binary.view(), 5);
   BenchImage field(RidgePixels());
-  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), field.view());
+  EngineOrientationField(DefaultExtractionSettings().orientationField, BenchImage(RidgePixels()).view(), field.view());
   const SingularPointList points;
   for (auto _ : state) {
     BenchImage s(binary.pixels);
     BenchImage b(field.pixels);
     BenchImage a(std::vector<std::uint8_t>(kWidth * kHeight, 0));
     EngineBinaryOrientedSmooth(s.view(), 12, 2);
-    EngineSmoothingLevels(s.view(), b.view(), a.view(), points, SmoothingLevelSettings{});
+    EngineSmoothingLevels(s.view(), b.view(), a.view(), points, DefaultExtractionSettings().levels);
     EngineLevelSmooth(s.view(), b.view(), a.view());
     benchmark::DoNotOptimize(s.pixels.data());
   }
@@ -133,7 +133,7 @@ void AdaptiveBinarizationPasses(benchmark::State& state) {
     EngineBinarizeTwoMeans(s.view(), a.view(), 3, 7);
     EngineEdgeDensity(a.view(), b.view(), 16);
     EngineBoxMean(a.view(), 16);
-    EngineAdaptiveBinarize(s.view(), a.view(), AdaptiveBinarizeSettings{});
+    EngineAdaptiveBinarize(s.view(), a.view(), DefaultExtractionSettings().binarize);
   }
 }
 BENCHMARK(AdaptiveBinarizationPasses)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <vector>
 
+#include "../Allocation.h"
 #include "BlockOrientation.h"
 #include "OrientationEstimator.h"
 #include "engine/EnginePassFunctions.h"
@@ -12,9 +12,9 @@ constexpr std::int64_t kBlockFlatScale = 512;
 constexpr int kMinClearNeighbours = 5;
 
 // e0..e3 added over the interior pixels of every block, the differences taken a row at a time.
-std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, int rows) {
-  std::vector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
-  std::vector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
+ScratchVector<DirectionSums> BlockDifferenceSums(const ConstRowView& grey, int cols, int rows) {
+  ScratchVector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
+  ScratchVector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
   for (int by = 0; by < rows; ++by) {
     const int y0 = std::max(1, by * kEngineBlockSide);
     const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
@@ -36,10 +36,10 @@ std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, in
 
 }  // namespace
 
-void EngineBlockOrientation(const RowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness) {
+void EngineBlockOrientation(const ConstRowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness) {
   const int cols = codes.columns();
   const int rows = codes.rows();
-  const std::vector<DirectionSums> sums = BlockDifferenceSums(grey, cols, rows);
+  const ScratchVector<DirectionSums> sums = BlockDifferenceSums(grey, cols, rows);
   for (int by = 0; by < rows; ++by) {
     for (int bx = 0; bx < cols; ++bx) {
       DirectionSums around{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "../Allocation.h"
 #include "OrientationEstimator.h"
 #include "RidgeTrace.h"
 #include "engine/EngineGeometry.h"
@@ -101,7 +102,7 @@ int EngineEndingDirection(const RowView& a, int y, int x) {
 int EngineBifurcationDirection(const RowView& a, int y, int x) {
   const EnginePoint junction{x, y};
   std::array<int, 3> directions{};
-  std::vector<EnginePoint> traced;
+  ScratchVector<EnginePoint> traced;
   bool shortBranch = false;
   for (int branch = 0; branch < 3 && !shortBranch; ++branch) {
     const RidgeTrace trace = TraceBranch(a, junction);
@@ -118,7 +119,7 @@ int EngineBifurcationDirection(const RowView& a, int y, int x) {
   return ForkDirection(directions);
 }
 
-int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius) {
+int EngineOrientationDisturbance(const ConstRowView& b, int y, int x, int radius) {
   const int centre = b(x, y) & 0x7F;
   if (centre == kFlatCode) return 0;
   std::int64_t sum = 0;
@@ -135,7 +136,7 @@ int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius) {
   return count == 0 ? 0 : static_cast<int>(sum * 255 / (count * 60));
 }
 
-void EngineDetectMinutiae(const RowView& a, const RowView& b, MinutiaList& minutiae) {
+void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae) {
   minutiae.Clear();
   for (int y = 2; y <= a.height - 3; ++y) {
     for (int x = 2; x <= a.width - 3; ++x) {

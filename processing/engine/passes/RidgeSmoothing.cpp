@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <vector>
 
+#include "../Allocation.h"
 #include "ForegroundMask.h"
 #include "OrientationEstimator.h"
 #include "OrientedSmoother.h"
@@ -19,8 +19,8 @@ constexpr int kSingularKeepRadius = 16;
 
 // The code of every pixel, and its weakness where asked for, estimated from the image itself.
 template <bool kWithWeakness>
-std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
-  std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
+ScratchVector<OrientationEstimate> EstimateFromImage(const ConstRowView& image, int radius) {
+  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
   ForEachWindowSumOfSmallRows<4>(
       image.width, image.height, radius, MaxDirectionDifference(false),
       [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); },
@@ -36,7 +36,7 @@ std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int rad
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
-    const std::vector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
+    const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
     const OrientedSmoother before(s);
     for (int y = 0; y < s.height; ++y) {
       const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
@@ -62,9 +62,9 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
   return level;
 }
 
-void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
+void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
-  const std::vector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
+  const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
   // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
   std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
@@ -90,7 +90,7 @@ void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a,
   }
 }
 
-void EngineLevelSmooth(const RowView& s, const RowView& b, const RowView& a) {
+void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a) {
   for (;;) {
     bool anyLevel = false;
     const OrientedSmoother before(s);

@@ -1,7 +1,8 @@
 #include "Thinning.h"
 
 #include <cstring>
-#include <vector>
+
+#include "../Allocation.h"
 
 namespace sarn::engine {
 namespace {
@@ -59,10 +60,10 @@ int EngineThin(const RowView& a, int iterationLimit) {
   if (a.width < 3 || a.height < 3) return 0;
   const ThinningLookup& table = ThinningTable();
   // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours.
-  std::vector<std::uint8_t> examined[2] = {std::vector<std::uint8_t>(a.height, 0),
-                                           std::vector<std::uint8_t>(a.height, 0)};
+  ScratchVector<std::uint8_t> examined[2] = {ScratchVector<std::uint8_t>(a.height, 0),
+                                           ScratchVector<std::uint8_t>(a.height, 0)};
   const std::size_t width = static_cast<std::size_t>(a.width);
-  std::vector<std::uint8_t> before(width * a.height);
+  ScratchVector<std::uint8_t> before(width * a.height);
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;

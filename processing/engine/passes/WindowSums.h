@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
+#include "../Allocation.h"
 #include "PassLimits.h"
 
 namespace sarn::engine {
@@ -51,11 +51,11 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   const int r = ClampRadius(radius);
   const std::size_t rowValues = static_cast<std::size_t>(width) * N;  // N values per position, side by side
   // Column sums, and their prefix sums along the row: prefix at x holds the columns left of x.
-  std::vector<Sum> column(rowValues, 0);
-  std::vector<Sum> prefix(rowValues + N, 0);
+  ScratchVector<Sum> column(rowValues, 0);
+  ScratchVector<Sum> prefix(rowValues + N, 0);
   // The values of the rows inside the window: row y sits in slot y mod ringRows.
   const int ringRows = std::min(height, 2 * r + 2);
-  std::vector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
+  ScratchVector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
   auto slotOf = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowValues]; };
 
   auto enterRow = [&](int y) {

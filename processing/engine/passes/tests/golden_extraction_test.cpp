@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineContext.h"
 #include "engine/EngineLifecycle.h"
-#include "engine/EnginePassFunctions.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
 #include "fpgen/fpgen.h"
@@ -43,21 +43,21 @@ struct Features {
   SingularPointList singular;
 };
 
-Features* gFeatures = nullptr;
+// Keeps copies of the run's final singular points and minutiae.
+class CapturingObserver : public EngineStageObserver {
+ public:
+  explicit CapturingObserver(Features& features) : features_(features) {}
+  using EngineStageObserver::Stage;
+  void Stage(std::string_view key, const SingularPointList& points) override {
+    if (key == "singular-points") features_.singular = points;
+  }
+  void Stage(std::string_view key, const MinutiaList& minutiae) override {
+    if (key == "minutiae") features_.minutiae = minutiae;
+  }
 
-// The default passes, with copies of the final minutiae and singular points taken on the way.
-EnginePassTable CapturingPasses() {
-  EnginePassTable passes = EngineDefaultPasses();
-  passes.locateSingularPoints = [](const RowImage& field, SingularPointList& blocks, SingularPointList& points) {
-    EngineDefaultPasses().locateSingularPoints(field, blocks, points);
-    gFeatures->singular = points;
-  };
-  passes.compactMinutiae = [](MinutiaList& minutiae) {
-    EngineDefaultPasses().compactMinutiae(minutiae);
-    gFeatures->minutiae = minutiae;
-  };
-  return passes;
-}
+ private:
+  Features& features_;
+};
 
 struct Hashes {
   std::uint64_t input = 0;  // the rendered finger: tells a generator change from an engine change
@@ -103,11 +103,11 @@ Hashes Extract(std::uint64_t seed, int width, int height, bool clean, const Cont
   EXPECT_NE(ctx, nullptr);
   if (change) change(*ctx);
   Features features;
-  gFeatures = &features;
+  CapturingObserver observer(features);
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   std::int32_t size = 0;
-  const std::int32_t result = EngineEnhanceImageWith(CapturingPasses(), width, height, image, 500, out, &size, ctx);
-  gFeatures = nullptr;
+  const std::int32_t result =
+      EngineEnhanceImageWith(EngineDefaultPasses(), width, height, image, 500, out, &size, ctx, &observer);
   EngineFreeContext(ctx);
   EngineTerminate();
 
