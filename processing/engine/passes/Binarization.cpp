@@ -3,6 +3,7 @@
 
 #include "../Allocation.h"
 #include "ForegroundMask.h"
+#include "RowBandLoop.h"
 #include "ScratchImage.h"
 #include "WindowSums.h"
 
@@ -62,28 +63,28 @@ std::array<int, 120> BuildEdgeDensityFactor() {
 void EngineBinarizeTwoMeans(const ConstRowView& s, const RowView& a, int radius1, int radius2) {
   const ScratchVector<int> m1 = LocalMeans(s, radius1);
   const ScratchVector<int> m2 = LocalMeans(s, radius2);
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
       a(x, y) = s(x, y) < (m1[i] + m2[i]) / 2 ? kRidge : kValley;
     }
-  }
+  });
 }
 
 void EngineBinarizeLocalMean(const RowView& s, int radius) {
   const ScratchVector<int> mean = LocalMeans(s, radius);
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       s(x, y) = s(x, y) < mean[static_cast<std::size_t>(y) * s.width + x] ? kRidge : kValley;
     }
-  }
+  });
 }
 
 void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const AdaptiveBinarizeSettings& settings) {
   const ScratchVector<int> small = LocalMeans(s, settings.smallRadius);
   const ScratchVector<int> middle = LocalMeans(s, settings.middleRadius);
   const ScratchVector<int> large = LocalMeans(s, settings.largeRadius);
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
       const int d = density(x, y);
@@ -93,7 +94,7 @@ void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const
       if (d <= settings.sparseThreshold - 1) mean = large[i];
       s(x, y) = s(x, y) < mean ? kRidge : kValley;
     }
-  }
+  });
 }
 
 const std::array<int, 120>& EdgeDensityFactor() {
@@ -139,12 +140,13 @@ int EngineEdgeRatio(const ConstRowView& a, const ConstRowView& b) {
 }
 
 void EngineMajority3(const RowView& s) {
-  ScratchImage before(s);
-  for (int y = 1; y <= s.height - 2; ++y) {
+  const ScratchImage before(s);
+  ForEachRowInBands(s.height - 2, [&](int interiorRow) {
+    const int y = interiorRow + 1;
     for (int x = 1; x <= s.width - 2; ++x) {
       s(x, y) = NeighbourhoodSum(before.view(), x, y) < kMajoritySum ? kRidge : kValley;
     }
-  }
+  });
   for (int x = 0; x < s.width; ++x) {
     s(x, 0) = kValley;
     s(x, s.height - 1) = kValley;

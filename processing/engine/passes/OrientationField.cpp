@@ -4,6 +4,7 @@
 #include "../Allocation.h"
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
+#include "RowBandLoop.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
@@ -26,9 +27,9 @@ void EstimateEveryPixel(const ConstRowView& grey, int radius, bool squared, std:
         estimates[static_cast<std::size_t>(y) * grey.width + x] =
             EstimateOrientation(WeightDirectionSums(sums, squared), flatThreshold);
       });
-  for (int y = 0; y < grey.height; ++y) {
+  ForEachRowInBands(grey.height, [&](int y) {
     for (int x = 0; x < grey.width; ++x) store(x, y, estimates[static_cast<std::size_t>(y) * grey.width + x]);
-  }
+  });
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 
 #include "../Allocation.h"
 #include "ForegroundMask.h"
 #include "OrientationEstimator.h"
 #include "OrientedSmoother.h"
+#include "RowBandLoop.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
 #include "WindowSums.h"
@@ -38,11 +40,11 @@ void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
     const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
     const OrientedSmoother before(s);
-    for (int y = 0; y < s.height; ++y) {
+    ForEachRowInBands(s.height, [&](int y) {
       const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
       std::uint8_t* out = s.rows[y];
       for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, rowEstimates[x].code));
-    }
+    });
   }
 }
 
@@ -70,7 +72,7 @@ void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowVie
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
     levels[weakness] = static_cast<std::uint8_t>(SmoothingLevel(weakness, settings));
   }
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     // A point can only be near pixels of this row if it lies less than the radius above or below it.
     bool pointsNearRow = false;
     for (int i = 0; i < points.Count(); ++i) {
@@ -87,23 +89,25 @@ void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowVie
       }
       a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | level);
     }
-  }
+  });
 }
 
 void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a) {
   for (;;) {
-    bool anyLevel = false;
+    std::atomic<bool> anyLevel{false};
     const OrientedSmoother before(s);
-    for (int y = 0; y < s.height; ++y) {
+    ForEachRowInBands(s.height, [&](int y) {
+      bool levelInRow = false;
       for (int x = 0; x < s.width; ++x) {
         const int level = a(x, y) & kLevelBits;
         if (level == 0) continue;
-        anyLevel = true;
+        levelInRow = true;
         s(x, y) = static_cast<std::uint8_t>(before.At(x, y, b(x, y) & 0x7F));
         a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | (level - 1));
       }
-    }
-    if (!anyLevel) return;
+      if (levelInRow) anyLevel.store(true, std::memory_order_relaxed);
+    });
+    if (!anyLevel.load(std::memory_order_relaxed)) return;
   }
 }
 

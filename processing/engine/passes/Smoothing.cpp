@@ -6,6 +6,7 @@
 #include "OrientationEstimator.h"
 #include "OrientedKernelTable.h"
 #include "OrientedSmoother.h"
+#include "RowBandLoop.h"
 #include "ScratchImage.h"
 #include "WindowSums.h"
 
@@ -96,11 +97,11 @@ int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code) {
 
 void EngineOrientedSmooth(const RowView& s, const ConstRowView& b) {
   const OrientedSmoother before(s);
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     std::uint8_t* out = s.rows[y];
     const std::uint8_t* codes = b.rows[y];
     for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, codes[x] & 0x7F));
-  }
+  });
 }
 
 }  // namespace sarn::engine
