@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "../Allocation.h"
+#include "RowBandLoop.h"
 
 namespace sarn::engine {
 namespace {
@@ -56,33 +57,56 @@ const ThinningLookup& ThinningTable() {
   return table;
 }
 
+namespace {
+
+// One sub-iteration's deletions in row y, decided on the copy taken before it; returns their number.
+int DeleteInRow(const RowView& a, const std::uint8_t* before, int y, int sub, const ThinningLookup& table) {
+  const std::size_t width = static_cast<std::size_t>(a.width);
+  const std::uint8_t* here = before + static_cast<std::size_t>(y) * width;
+  int deleted = 0;
+  for (int x = 1; x <= a.width - 2; ++x) {
+    if (here[x] != kRidge) continue;
+    const int bits = NeighbourBits(here - width, here, here + width, x);
+    if (table[sub == 0 ? bits : RotatedIndex(bits, 4)] == 0) continue;
+    a.rows[y][x] = kValley;
+    ++deleted;
+  }
+  return deleted;
+}
+
+}  // namespace
+
 int EngineThin(const RowView& a, int iterationLimit) {
   if (a.width < 3 || a.height < 3) return 0;
   const ThinningLookup& table = ThinningTable();
-  // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours.
+  // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours. The rows
+  // are taken top to bottom, so a row is examined when its flag was clear when the sub-iteration began, or when
+  // the row above it has just deleted. The first kind, the bulk of the work, run in row bands; then the flags are
+  // kept in row order, the second kind examined on the way.
   ScratchVector<std::uint8_t> examined[2] = {ScratchVector<std::uint8_t>(a.height, 0),
-                                           ScratchVector<std::uint8_t>(a.height, 0)};
+                                             ScratchVector<std::uint8_t>(a.height, 0)};
+  constexpr int kNotExamined = -1;
+  ScratchVector<int> deletions(a.height, kNotExamined);
   const std::size_t width = static_cast<std::size_t>(a.width);
   ScratchVector<std::uint8_t> before(width * a.height);
+  const int interiorRows = a.height - 2;
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;
     for (int sub = 0; sub < 2; ++sub) {
-      for (int y = 0; y < a.height; ++y) std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width);
+      ForEachRowInBands(a.height, [&](int y) {
+        std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width);
+      });
+      ForEachRowInBands(interiorRows, [&](int interiorRow) {
+        const int y = interiorRow + 1;
+        deletions[y] = examined[sub][y] ? kNotExamined : DeleteInRow(a, before.data(), y, sub, table);
+      });
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
         examined[sub][y] = 1;
-        bool deletedInRow = false;
-        const std::uint8_t* here = &before[static_cast<std::size_t>(y) * width];
-        for (int x = 1; x <= a.width - 2; ++x) {
-          if (here[x] != kRidge) continue;
-          const int bits = NeighbourBits(here - width, here, here + width, x);
-          if (table[sub == 0 ? bits : RotatedIndex(bits, 4)] == 0) continue;
-          a.rows[y][x] = kValley;
-          deletedInRow = true;
-          ++deletedThisIteration;
-        }
-        if (deletedInRow) {
+        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before.data(), y, sub, table);
+        deletedThisIteration += deletions[y];
+        if (deletions[y] > 0) {
           for (int flags = 0; flags < 2; ++flags) {
             for (int row = y - 1; row <= y + 1; ++row) examined[flags][row] = 0;
           }
