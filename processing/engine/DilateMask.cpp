@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Allocation.h"
+#include "RowBandLoop.h"
 #include "engine/EnginePassFunctions.h"
 
 namespace sarn::engine {
@@ -32,13 +33,13 @@ void DilateRow(uint8_t* row, int32_t width, int32_t radius, const int32_t* colum
 void EngineMarkBackground(const RowView& image, const ConstRowView& mask) {
   const int32_t width = std::min(image.width, mask.width);
   const int32_t height = std::min(image.height, mask.height);
-  for (int32_t y = 0; y < height; ++y) {
+  ForEachRowInBands(height, [&](int y) {
     uint8_t* pixels = image.rows[y];
     const uint8_t* marks = mask.rows[y];
     for (int32_t x = 0; x < width; ++x) {
       if ((marks[x] & kBackgroundBit) != 0) pixels[x] = 255;
     }
-  }
+  });
 }
 
 void EngineDilateMask(const RowView& mask, int radius) {

@@ -1,5 +1,6 @@
 #include "Binarization.h"
 
+#include <algorithm>
 
 #include "../Allocation.h"
 #include "ForegroundMask.h"
@@ -127,14 +128,23 @@ void EngineEdgeDensity(const RowView& a, const ConstRowView& b, int radius) {
 }
 
 int EngineEdgeRatio(const ConstRowView& a, const ConstRowView& b) {
-  std::int64_t counted = 0;
-  std::int64_t edges = 0;
-  for (int y = 1; y <= a.height - 2; ++y) {
+  // Counted and edge pixels of every interior row, added up afterwards.
+  const int interiorRows = std::max(0, a.height - 2);
+  ScratchVector<std::int64_t> rowCounts(static_cast<std::size_t>(interiorRows) * 2, 0);
+  ForEachRowInBands(interiorRows, [&](int interiorRow) {
+    const int y = interiorRow + 1;
+    std::int64_t* counts = &rowCounts[static_cast<std::size_t>(interiorRow) * 2];
     for (int x = 1; x <= a.width - 2; ++x) {
       if (!IsCountedInterior(b, x, y)) continue;
-      ++counted;
-      if (IsEdge(a, x, y)) ++edges;
+      ++counts[0];
+      if (IsEdge(a, x, y)) ++counts[1];
     }
+  });
+  std::int64_t counted = 0;
+  std::int64_t edges = 0;
+  for (int row = 0; row < interiorRows; ++row) {
+    counted += rowCounts[static_cast<std::size_t>(row) * 2];
+    edges += rowCounts[static_cast<std::size_t>(row) * 2 + 1];
   }
   return counted == 0 ? 0 : static_cast<std::uint8_t>(edges * 255 / counted);
 }

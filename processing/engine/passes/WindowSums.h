@@ -116,13 +116,14 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
 }
 
 // ForEachWindowSumOfRowBand over all rows, split into row bands across the shared pool (RowBandLoop.h): visit
-// must write nothing but the outputs of its own position. Each band fills the rows its windows need, so a band
-// is at least a window high.
+// must write nothing but the outputs of its own position. Each band fills the rows its windows need: a band is
+// a window high, within limits that keep the bands of the widest windows many enough to share.
 template <std::size_t N, typename FillRow, typename Visit, typename Sum>
 void ForEachWindowSumInBands(int width, int height, int radius, FillRow& fillRow, Visit& visit) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
-  const int bandRows = std::max(kMinBandRows, 2 * r + 1);
+  constexpr int kMostBandRows = 32;
+  const int bandRows = std::clamp(2 * r + 1, kMinBandRows, kMostBandRows);
   core::ForEachRowBand(height, bandRows, [&](int first, int end) {
     ForEachWindowSumOfRowBand<N, FillRow, Visit, Sum>(width, height, r, first, end, fillRow, visit);
   });
