@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FeatureCapture.h"
 #include "Thinning.h"
 #include "engine/EngineLifecycle.h"
 #include "engine/EnginePassFunctions.h"
@@ -43,9 +44,10 @@ std::vector<std::uint8_t> Copy(const ConstRowView& image) {
 }
 
 // Takes the copies of RunCapture as the run shows its steps.
-class CapturingObserver : public EngineStageObserver {
+class CapturingObserver : public testing::FeatureCapture {
  public:
   explicit CapturingObserver(RunCapture& capture) : capture_(capture) {}
+  using FeatureCapture::Stage;
   void Stage(std::string_view key, const ConstRowView& image) override {
     if (key == "orientation-field") capture_.orientation = Copy(image);
     if (key == "skeleton") capture_.skeleton = Copy(image);
@@ -56,12 +58,6 @@ class CapturingObserver : public EngineStageObserver {
     capture_.blockCodes.clear();
     for (int by = 0; by < codes.rows(); ++by)
       for (int bx = 0; bx < codes.columns(); ++bx) capture_.blockCodes.push_back(codes.at(bx, by));
-  }
-  void Stage(std::string_view key, const SingularPointList& points) override {
-    if (key == "singular-points") capture_.singularPoints = points;
-  }
-  void Stage(std::string_view key, const MinutiaList& minutiae) override {
-    if (key == "minutiae") capture_.minutiae = minutiae;
   }
 
  private:
@@ -92,6 +88,8 @@ Sample ExtractNow(std::uint64_t seed, bool clean, std::optional<fpgen::FingerCla
   run.result = EngineEnhanceImageWith(EngineDefaultPasses(), run.width, run.height, run.processed, 500, out, &size,
                                       nullptr, &observer);
   EngineTerminate();
+  run.singularPoints = observer.singular;
+  run.minutiae = observer.minutiae;
   return sample;
 }
 

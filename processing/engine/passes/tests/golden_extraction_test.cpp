@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <string_view>
 #include <vector>
 
+#include "FeatureCapture.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifecycle.h"
 #include "engine/EngineTemplate.h"
@@ -38,26 +38,7 @@ class Fnv1a {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-struct Features {
-  MinutiaList minutiae;
-  SingularPointList singular;
-};
-
-// Keeps copies of the run's final singular points and minutiae.
-class CapturingObserver : public EngineStageObserver {
- public:
-  explicit CapturingObserver(Features& features) : features_(features) {}
-  using EngineStageObserver::Stage;
-  void Stage(std::string_view key, const SingularPointList& points) override {
-    if (key == "singular-points") features_.singular = points;
-  }
-  void Stage(std::string_view key, const MinutiaList& minutiae) override {
-    if (key == "minutiae") features_.minutiae = minutiae;
-  }
-
- private:
-  Features& features_;
-};
+using Features = testing::FeatureCapture;
 
 struct Hashes {
   std::uint64_t input = 0;  // the rendered finger: tells a generator change from an engine change
@@ -103,11 +84,10 @@ Hashes Extract(std::uint64_t seed, int width, int height, bool clean, const Cont
   EXPECT_NE(ctx, nullptr);
   if (change) change(*ctx);
   Features features;
-  CapturingObserver observer(features);
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   std::int32_t size = 0;
   const std::int32_t result =
-      EngineEnhanceImageWith(EngineDefaultPasses(), width, height, image, 500, out, &size, ctx, &observer);
+      EngineEnhanceImageWith(EngineDefaultPasses(), width, height, image, 500, out, &size, ctx, &features);
   EngineFreeContext(ctx);
   EngineTerminate();
 
