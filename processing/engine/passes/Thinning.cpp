@@ -87,19 +87,26 @@ int EngineThin(const RowView& a, int iterationLimit) {
                                              ScratchVector<std::uint8_t>(a.height, 0)};
   constexpr int kNotExamined = -1;
   ScratchVector<int> deletions(a.height, kNotExamined);
+  ScratchVector<int> clearRows;
+  clearRows.reserve(static_cast<std::size_t>(a.height));
+  // The image as the sub-iteration found it: a sub-iteration changes only the rows that delete, and those are
+  // copied again after it.
   const std::size_t width = static_cast<std::size_t>(a.width);
   ScratchVector<std::uint8_t> before(width * a.height);
-  const int interiorRows = a.height - 2;
+  auto keepRow = [&](int y) { std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width); };
+  for (int y = 0; y < a.height; ++y) keepRow(y);
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;
     for (int sub = 0; sub < 2; ++sub) {
-      ForEachRowInBands(a.height, [&](int y) {
-        std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width);
-      });
-      ForEachRowInBands(interiorRows, [&](int interiorRow) {
-        const int y = interiorRow + 1;
-        deletions[y] = examined[sub][y] ? kNotExamined : DeleteInRow(a, before.data(), y, sub, table);
+      clearRows.clear();
+      for (int y = 1; y <= a.height - 2; ++y) {
+        deletions[y] = kNotExamined;
+        if (!examined[sub][y]) clearRows.push_back(y);
+      }
+      ForEachRowInBands(static_cast<int>(clearRows.size()), [&](int i) {
+        const int y = clearRows[static_cast<std::size_t>(i)];
+        deletions[y] = DeleteInRow(a, before.data(), y, sub, table);
       });
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
@@ -111,6 +118,9 @@ int EngineThin(const RowView& a, int iterationLimit) {
             for (int row = y - 1; row <= y + 1; ++row) examined[flags][row] = 0;
           }
         }
+      }
+      for (int y = 1; y <= a.height - 2; ++y) {
+        if (deletions[y] > 0) keepRow(y);
       }
     }
     deletedTotal += deletedThisIteration;
