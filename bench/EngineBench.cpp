@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/EngineLifecycle.h"
+#include "engine/EnginePassFunctions.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
 #include "engine/RowImage.h"
@@ -55,7 +56,7 @@ void BM_DilateMask(benchmark::State& state) {
       for (int32_t x = 0; x < kWidth; ++x) mask.at(x, y) = (x * 31 + y * 17) % 97 == 0 ? 0 : kBackgroundBit;
     }
     state.ResumeTiming();
-    EngineDilateMask(mask, static_cast<int32_t>(state.range(0)));
+    EngineDilateMask(ViewOf(mask), static_cast<int32_t>(state.range(0)));
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }

@@ -1,5 +1,6 @@
-// The engine's extraction on seeded synthetic fingers of 320 x 480 and 500 x 500: the whole image entry point,
-// windowed means at growing radii (the cost must not grow with the radius) and the passes on their own.
+// The engine's extraction on seeded synthetic fingers of 388 x 374, 320 x 480 and 500 x 500: the whole image entry
+// point on one thread and on all, windowed means at growing radii (the cost must not grow with the radius) and the
+// passes on their own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "SkeletonRepair.h"
 #include "Smoothing.h"
 #include "Thinning.h"
+#include "core/RowBands.h"
 #include "engine/EngineLifecycle.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
@@ -51,9 +53,14 @@ const std::vector<std::uint8_t>& RidgePixels() {
   return pixels;
 }
 
+// Arguments width, height and threads: 1 runs every pass on the calling thread, 0 lets the passes' row bands use
+// every thread of the shared pool.
 void EnhanceSyntheticFinger(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
+  sarn::core::RowBandPool& pool = sarn::core::SharedRowBands();
+  const unsigned allThreads = pool.Workers() + 1;
+  pool.LimitThreads(state.range(2) == 0 ? allThreads : static_cast<unsigned>(state.range(2)));
   const std::vector<std::uint8_t> finger = FingerPixels(width, height);
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   EngineInit();
@@ -63,8 +70,18 @@ void EnhanceSyntheticFinger(benchmark::State& state) {
     benchmark::DoNotOptimize(EngineEnhanceImage(width, height, image, 500, out, &size, nullptr));
   }
   EngineTerminate();
+  pool.LimitThreads(allThreads);
+  state.counters["threads"] = static_cast<double>(state.range(2) == 0 ? allThreads : state.range(2));
 }
-BENCHMARK(EnhanceSyntheticFinger)->Args({320, 480})->Args({500, 500})->Unit(benchmark::kMillisecond);
+BENCHMARK(EnhanceSyntheticFinger)
+    ->ArgNames({"width", "height", "threads"})
+    ->Args({388, 374, 1})
+    ->Args({388, 374, 0})
+    ->Args({320, 480, 1})
+    ->Args({320, 480, 0})
+    ->Args({500, 500, 0})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BoxMeanByRadius(benchmark::State& state) {
   BenchImage image(RidgePixels());
@@ -77,7 +94,7 @@ void OrientationFieldPass(benchmark::State& state) {
   for (auto _ : state) {
     BenchImage a(RidgePixels());
     BenchImage b(RidgePixels());
-    EngineOrientationField(OrientationFieldSettings{}, a.view(), b.view());
+    EngineOrientationField(DefaultExtractionSettings().orientationField, a.view(), b.view());
   }
 }
 BENCHMARK(OrientationFieldPass)->Unit(benchmark::kMillisecond);
@@ -97,7 +114,7 @@ BENCHMARK(BlockOrientationPass)->Unit(benchmark::kMillisecond);
 
 void OrientedSmoothPass(benchmark::State& state) {
   BenchImage b(RidgePixels());
-  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), b.view());
+  EngineOrientationField(DefaultExtractionSettings().orientationField, BenchImage(RidgePixels()).view(), b.view());
   for (auto _ : state) {
     BenchImage s(RidgePixels());
     EngineOrientedSmooth(s.view(), b.view());
@@ -111,14 +128,14 @@ void RidgeSmoothingPasses(benchmark::State& state) {
   BenchImage binary(RidgePixels());
   EngineBinarizeLocalMean(binary.view(), 5);
   BenchImage field(RidgePixels());
-  EngineOrientationField(OrientationFieldSettings{}, BenchImage(RidgePixels()).view(), field.view());
+  EngineOrientationField(DefaultExtractionSettings().orientationField, BenchImage(RidgePixels()).view(), field.view());
   const SingularPointList points;
   for (auto _ : state) {
     BenchImage s(binary.pixels);
     BenchImage b(field.pixels);
     BenchImage a(std::vector<std::uint8_t>(kWidth * kHeight, 0));
     EngineBinaryOrientedSmooth(s.view(), 12, 2);
-    EngineSmoothingLevels(s.view(), b.view(), a.view(), points, SmoothingLevelSettings{});
+    EngineSmoothingLevels(s.view(), b.view(), a.view(), points, DefaultExtractionSettings().levels);
     EngineLevelSmooth(s.view(), b.view(), a.view());
     benchmark::DoNotOptimize(s.pixels.data());
   }
@@ -133,7 +150,7 @@ void AdaptiveBinarizationPasses(benchmark::State& state) {
     EngineBinarizeTwoMeans(s.view(), a.view(), 3, 7);
     EngineEdgeDensity(a.view(), b.view(), 16);
     EngineBoxMean(a.view(), 16);
-    EngineAdaptiveBinarize(s.view(), a.view(), AdaptiveBinarizeSettings{});
+    EngineAdaptiveBinarize(s.view(), a.view(), DefaultExtractionSettings().binarize);
   }
 }
 BENCHMARK(AdaptiveBinarizationPasses)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace sarn::engine {
 
@@ -17,5 +18,24 @@ std::unique_ptr<T[]> MakeScratch(std::size_t count) {
   if (!AllocationAllowed()) throw std::bad_alloc();
   return std::make_unique<T[]>(count);
 }
+
+// The standard allocator over the same memory, for the passes' growing lists and work arrays: every allocation
+// asks AllocationAllowed first and throws std::bad_alloc when refused.
+template <typename T>
+struct ScratchAllocator {
+  using value_type = T;
+  ScratchAllocator() = default;
+  template <typename U>
+  ScratchAllocator(const ScratchAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (!AllocationAllowed()) throw std::bad_alloc();
+    return std::allocator<T>{}.allocate(count);
+  }
+  void deallocate(T* pointer, std::size_t count) noexcept { std::allocator<T>{}.deallocate(pointer, count); }
+  friend bool operator==(const ScratchAllocator&, const ScratchAllocator&) { return true; }
+};
+
+template <typename T>
+using ScratchVector = std::vector<T, ScratchAllocator<T>>;
 
 }  // namespace sarn::engine

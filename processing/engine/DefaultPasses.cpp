@@ -1,3 +1,4 @@
+// The default pass table: the engine's own pass functions.
 #include "engine/EnginePassFunctions.h"
 #include "engine/EnginePasses.h"
 

@@ -1,10 +1,12 @@
-// Mask dilation with running counts: per column the foreground pixels of the window's rows, along the row the
-// sum of the window's column counts, so the cost per pixel does not depend on the radius.
+// The mask passes: marking the background, and dilation with running counts (per column the foreground pixels
+// of the window's rows, along the row the sum of the window's column counts, so the cost per pixel does not
+// depend on the radius).
 #include <algorithm>
 #include <cstring>
 
 #include "Allocation.h"
-#include "engine/RowImage.h"
+#include "RowBandLoop.h"
+#include "engine/EnginePassFunctions.h"
 
 namespace sarn::engine {
 namespace {
@@ -28,21 +30,33 @@ void DilateRow(uint8_t* row, int32_t width, int32_t radius, const int32_t* colum
 
 }  // namespace
 
-void EngineDilateMask(RowImage& mask, int32_t radius) {
-  const int32_t width = mask.width();
-  const int32_t height = mask.height();
+void EngineMarkBackground(const RowView& image, const ConstRowView& mask) {
+  const int32_t width = std::min(image.width, mask.width);
+  const int32_t height = std::min(image.height, mask.height);
+  ForEachRowInBands(height, [&](int y) {
+    uint8_t* pixels = image.rows[y];
+    const uint8_t* marks = mask.rows[y];
+    for (int32_t x = 0; x < width; ++x) {
+      if ((marks[x] & kBackgroundBit) != 0) pixels[x] = 255;
+    }
+  });
+}
+
+void EngineDilateMask(const RowView& mask, int radius) {
+  const int32_t width = mask.width;
+  const int32_t height = mask.height;
   if (width <= 0 || height <= 0) return;
   radius = std::clamp(radius, 0, std::max(width, height));
   // The rows leave the window after they have been rewritten: keep their original values in a ring.
   const int32_t ringRows = std::min(radius + 1, height);
   auto ring = MakeScratch<uint8_t>(static_cast<std::size_t>(ringRows) * width);
   auto columnCount = MakeScratch<int32_t>(static_cast<std::size_t>(width));
-  for (int32_t y = 0; y <= std::min(radius, height - 1); ++y) AddRow(mask.row(y), width, columnCount.get(), 1);
+  for (int32_t y = 0; y <= std::min(radius, height - 1); ++y) AddRow(mask.rows[y], width, columnCount.get(), 1);
   for (int32_t y = 0; y < height; ++y) {
     uint8_t* saved = ring.get() + static_cast<std::size_t>(y % ringRows) * width;
-    std::memcpy(saved, mask.row(y), static_cast<std::size_t>(width));
-    DilateRow(mask.row(y), width, radius, columnCount.get());
-    if (y + radius + 1 < height) AddRow(mask.row(y + radius + 1), width, columnCount.get(), 1);
+    std::memcpy(saved, mask.rows[y], static_cast<std::size_t>(width));
+    DilateRow(mask.rows[y], width, radius, columnCount.get());
+    if (y + radius + 1 < height) AddRow(mask.rows[y + radius + 1], width, columnCount.get(), 1);
     if (y - radius >= 0) {
       AddRow(ring.get() + static_cast<std::size_t>((y - radius) % ringRows) * width, width, columnCount.get(), -1);
     }

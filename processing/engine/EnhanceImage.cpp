@@ -28,12 +28,12 @@ std::unique_ptr<EngineFeatures> NewFeatures() {
 // Steps 4 to 7 once the arguments are known to be good.
 int32_t Enhance(const EnginePassTable& passes, int32_t width, int32_t height, std::span<uint8_t> image,
                 int32_t workWidth, int32_t workHeight, std::span<uint8_t> out, int32_t* outSize,
-                const EngineContext& ctx) {
+                const EngineContext& ctx, EngineStageObserver* observer) {
   std::optional<RowImage> rows = EngineCreateRows(workWidth, workHeight);
   std::unique_ptr<EngineFeatures> features = NewFeatures();
   if (!rows || !features) return kEngineOutOfMemory;
   EngineRowsFromFlat(image, width, height, *rows);
-  const int32_t extracted = EngineExtractWith(passes, *rows, *features, ctx);
+  const int32_t extracted = EngineExtractWith(passes, *rows, *features, ctx, observer);
   if (extracted < 0) return extracted;
   *outSize = EnginePackTemplate(*features, out, ctx);
   EngineFlatFromRows(*rows, image, width, height);
@@ -45,7 +45,7 @@ int32_t Enhance(const EnginePassTable& passes, int32_t width, int32_t height, st
 
 int32_t EngineEnhanceImageWith(const EnginePassTable& passes, int32_t width, int32_t height,
                                std::span<uint8_t> image, int32_t resolutionDpi, std::span<uint8_t> out,
-                               int32_t* outSize, EngineContext* ctx) {
+                               int32_t* outSize, EngineContext* ctx, EngineStageObserver* observer) {
   ResolvedContext context(ctx);
   if (!context) return kEngineNoContext;
   int32_t workWidth = 0;
@@ -60,7 +60,7 @@ int32_t EngineEnhanceImageWith(const EnginePassTable& passes, int32_t width, int
     return kEngineBadValue;
   }
   try {
-    return Enhance(passes, width, height, image, workWidth, workHeight, out, outSize, *context.get());
+    return Enhance(passes, width, height, image, workWidth, workHeight, out, outSize, *context.get(), observer);
   } catch (const std::exception&) {
     EngineTrace("Exception Occurred in CXEnhanceImage");
     return kEngineOutOfMemory;

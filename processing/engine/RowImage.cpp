@@ -27,16 +27,4 @@ void EngineCopyRows(const RowImage& src, RowImage& dst) {
   for (int32_t y = 0; y < height; ++y) std::memcpy(dst.row(y), src.row(y), static_cast<std::size_t>(width));
 }
 
-void EngineMarkBackground(RowImage& image, const RowImage& mask) {
-  const int32_t width = std::min(image.width(), mask.width());
-  const int32_t height = std::min(image.height(), mask.height());
-  for (int32_t y = 0; y < height; ++y) {
-    uint8_t* pixels = image.row(y);
-    const uint8_t* marks = mask.row(y);
-    for (int32_t x = 0; x < width; ++x) {
-      if ((marks[x] & kBackgroundBit) != 0) pixels[x] = 255;
-    }
-  }
-}
-
 }  // namespace sarn::engine

@@ -1,12 +1,12 @@
-// A pass table that runs the engine's own passes and keeps a picture of what each driver step produced.
+// An observer of the minutiae engine's extraction run that keeps a picture of what each driver step produced.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/EngineFeatures.h"
-#include "engine/EnginePasses.h"
-#include "fpgen/grey_image.h"
+#include "engine/EngineStageObserver.h"
 
 namespace engine_stages {
 
@@ -17,38 +17,26 @@ struct StagePicture {
   std::vector<std::uint8_t> rgb;  // width x height x 3
 };
 
-class StageRecorder {
+class StageRecorder : public sarn::engine::EngineStageObserver {
  public:
-  StageRecorder();
-  ~StageRecorder();
-  StageRecorder(const StageRecorder&) = delete;
-  StageRecorder& operator=(const StageRecorder&) = delete;
-
-  // The pass table to give the driver; it records into this recorder while the recorder lives.
-  const sarn::engine::EnginePassTable& passes() const { return passes_; }
-
   const std::vector<StagePicture>& pictures() const { return pictures_; }
 
-  // Called by the recording passes.
-  void Grey(const std::string& name, const sarn::engine::RowImage& image);
-  void Codes(const std::string& name, const sarn::engine::RowImage& field);
-  void Blocks(const std::string& name, const sarn::engine::BlockMap& codes);
-  void Skeleton(const std::string& name, const sarn::engine::RowImage& skeleton);
-  void MarkedSkeleton(const sarn::engine::MinutiaList& minutiae);
-
-  // What the run has shown so far, for the passes that need it.
-  bool contrastNormalised = false;
-  bool binarised = false;
-  int thinned = 0;
-  sarn::engine::SingularPointList singularPoints;
-  std::vector<std::uint8_t> lastSkeleton;
-  int skeletonWidth = 0;
-  int skeletonHeight = 0;
+  void Stage(std::string_view key, const sarn::engine::ConstRowView& image) override;
+  void Stage(std::string_view key, const sarn::engine::BlockMap& codes) override;
+  void Stage(std::string_view key, const sarn::engine::SingularPointList& points) override;
+  void Stage(std::string_view key, const sarn::engine::MinutiaList& minutiae) override;
 
  private:
   void Add(const std::string& name, int width, int height, std::vector<std::uint8_t> rgb);
-  sarn::engine::EnginePassTable passes_;
+  void Blocks(const std::string& name, const sarn::engine::BlockMap& codes);
+  void KeepSkeleton(const sarn::engine::ConstRowView& skeleton);
+  void MarkedSkeleton(const sarn::engine::MinutiaList& minutiae);
+
   std::vector<StagePicture> pictures_;
+  sarn::engine::SingularPointList singularPoints_;
+  std::vector<std::uint8_t> skeleton_;  // the repaired skeleton, for the minutiae picture
+  int skeletonWidth_ = 0;
+  int skeletonHeight_ = 0;
 };
 
 }  // namespace engine_stages

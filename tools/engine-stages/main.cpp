@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> templateBytes(sarn::engine::kEngineTemplateMaxBytes);
   std::int32_t templateSize = 0;
   const std::int32_t result = sarn::engine::EngineEnhanceImageWith(
-      recorder.passes(), image->width, image->height, image->pixels, kDotsPerInch, templateBytes, &templateSize,
-      nullptr);
+      sarn::engine::EngineDefaultPasses(), image->width, image->height, image->pixels, kDotsPerInch, templateBytes,
+      &templateSize, nullptr, &recorder);
   sarn::engine::EngineTerminate();
   if (result != 0 && result != -103) {
     std::fprintf(stderr, "engine-stages: the extraction failed with %d\n", result);

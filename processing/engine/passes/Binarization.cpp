@@ -1,8 +1,10 @@
 #include "Binarization.h"
 
-#include <vector>
+#include <algorithm>
 
+#include "../Allocation.h"
 #include "ForegroundMask.h"
+#include "RowBandLoop.h"
 #include "ScratchImage.h"
 #include "WindowSums.h"
 
@@ -17,8 +19,8 @@ constexpr int kEdgeSumHigh = 2287;
 constexpr int kMajoritySum = 1152;  // fewer than 5 valley pixels
 
 // Local means of an image over one window radius, all taken before anything is written.
-std::vector<int> LocalMeans(const RowView& image, int radius) {
-  std::vector<int> means(static_cast<std::size_t>(image.width) * image.height);
+ScratchVector<int> LocalMeans(const ConstRowView& image, int radius) {
+  ScratchVector<int> means(static_cast<std::size_t>(image.width) * image.height);
   ForEachWindowSumOfSmallRows<1>(
       image.width, image.height, radius, 255,
       [&](int y, auto* values) { WidenRow(image.rows[y], image.width, values); },
@@ -29,7 +31,7 @@ std::vector<int> LocalMeans(const RowView& image, int radius) {
 }
 
 // The 3 x 3 sum around an interior pixel.
-int NeighbourhoodSum(const RowView& a, int x, int y) {
+int NeighbourhoodSum(const ConstRowView& a, int x, int y) {
   int sum = 0;
   for (int ny = y - 1; ny <= y + 1; ++ny) {
     const std::uint8_t* row = a.rows[ny] + x;
@@ -38,12 +40,12 @@ int NeighbourhoodSum(const RowView& a, int x, int y) {
   return sum;
 }
 
-bool IsEdge(const RowView& a, int x, int y) {
+bool IsEdge(const ConstRowView& a, int x, int y) {
   const int sum = NeighbourhoodSum(a, x, y);
   return sum > kEdgeSumLow && sum < kEdgeSumHigh;
 }
 
-bool IsCountedInterior(const RowView& b, int x, int y) {
+bool IsCountedInterior(const ConstRowView& b, int x, int y) {
   return x >= 1 && y >= 1 && x <= b.width - 2 && y <= b.height - 2 && (b(x, y) & kBackgroundBit) == 0;
 }
 
@@ -59,31 +61,31 @@ std::array<int, 120> BuildEdgeDensityFactor() {
 
 }  // namespace
 
-void EngineBinarizeTwoMeans(const RowView& s, const RowView& a, int radius1, int radius2) {
-  const std::vector<int> m1 = LocalMeans(s, radius1);
-  const std::vector<int> m2 = LocalMeans(s, radius2);
-  for (int y = 0; y < s.height; ++y) {
+void EngineBinarizeTwoMeans(const ConstRowView& s, const RowView& a, int radius1, int radius2) {
+  const ScratchVector<int> m1 = LocalMeans(s, radius1);
+  const ScratchVector<int> m2 = LocalMeans(s, radius2);
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
       a(x, y) = s(x, y) < (m1[i] + m2[i]) / 2 ? kRidge : kValley;
     }
-  }
+  });
 }
 
 void EngineBinarizeLocalMean(const RowView& s, int radius) {
-  const std::vector<int> mean = LocalMeans(s, radius);
-  for (int y = 0; y < s.height; ++y) {
+  const ScratchVector<int> mean = LocalMeans(s, radius);
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       s(x, y) = s(x, y) < mean[static_cast<std::size_t>(y) * s.width + x] ? kRidge : kValley;
     }
-  }
+  });
 }
 
-void EngineAdaptiveBinarize(const RowView& s, const RowView& density, const AdaptiveBinarizeSettings& settings) {
-  const std::vector<int> small = LocalMeans(s, settings.smallRadius);
-  const std::vector<int> middle = LocalMeans(s, settings.middleRadius);
-  const std::vector<int> large = LocalMeans(s, settings.largeRadius);
-  for (int y = 0; y < s.height; ++y) {
+void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const AdaptiveBinarizeSettings& settings) {
+  const ScratchVector<int> small = LocalMeans(s, settings.smallRadius);
+  const ScratchVector<int> middle = LocalMeans(s, settings.middleRadius);
+  const ScratchVector<int> large = LocalMeans(s, settings.largeRadius);
+  ForEachRowInBands(s.height, [&](int y) {
     for (int x = 0; x < s.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
       const int d = density(x, y);
@@ -93,7 +95,7 @@ void EngineAdaptiveBinarize(const RowView& s, const RowView& density, const Adap
       if (d <= settings.sparseThreshold - 1) mean = large[i];
       s(x, y) = s(x, y) < mean ? kRidge : kValley;
     }
-  }
+  });
 }
 
 const std::array<int, 120>& EdgeDensityFactor() {
@@ -101,9 +103,9 @@ const std::array<int, 120>& EdgeDensityFactor() {
   return factor;
 }
 
-void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
+void EngineEdgeDensity(const RowView& a, const ConstRowView& b, int radius) {
   ScratchImage before(a);
-  const RowView binary = before.view();
+  const ConstRowView binary = before.view();
   const std::array<int, 120>& factor = EdgeDensityFactor();
   ForEachWindowSumOfSmallRows<2>(
       a.width, a.height, radius, 1,
@@ -125,26 +127,36 @@ void EngineEdgeDensity(const RowView& a, const RowView& b, int radius) {
       });
 }
 
-int EngineEdgeRatio(const RowView& a, const RowView& b) {
-  std::int64_t counted = 0;
-  std::int64_t edges = 0;
-  for (int y = 1; y <= a.height - 2; ++y) {
+int EngineEdgeRatio(const ConstRowView& a, const ConstRowView& b) {
+  // Counted and edge pixels of every interior row, added up afterwards.
+  const int interiorRows = std::max(0, a.height - 2);
+  ScratchVector<std::int64_t> rowCounts(static_cast<std::size_t>(interiorRows) * 2, 0);
+  ForEachRowInBands(interiorRows, [&](int interiorRow) {
+    const int y = interiorRow + 1;
+    std::int64_t* counts = &rowCounts[static_cast<std::size_t>(interiorRow) * 2];
     for (int x = 1; x <= a.width - 2; ++x) {
       if (!IsCountedInterior(b, x, y)) continue;
-      ++counted;
-      if (IsEdge(a, x, y)) ++edges;
+      ++counts[0];
+      if (IsEdge(a, x, y)) ++counts[1];
     }
+  });
+  std::int64_t counted = 0;
+  std::int64_t edges = 0;
+  for (int row = 0; row < interiorRows; ++row) {
+    counted += rowCounts[static_cast<std::size_t>(row) * 2];
+    edges += rowCounts[static_cast<std::size_t>(row) * 2 + 1];
   }
   return counted == 0 ? 0 : static_cast<std::uint8_t>(edges * 255 / counted);
 }
 
 void EngineMajority3(const RowView& s) {
-  ScratchImage before(s);
-  for (int y = 1; y <= s.height - 2; ++y) {
+  const ScratchImage before(s);
+  ForEachRowInBands(s.height - 2, [&](int interiorRow) {
+    const int y = interiorRow + 1;
     for (int x = 1; x <= s.width - 2; ++x) {
       s(x, y) = NeighbourhoodSum(before.view(), x, y) < kMajoritySum ? kRidge : kValley;
     }
-  }
+  });
   for (int x = 0; x < s.width; ++x) {
     s(x, 0) = kValley;
     s(x, s.height - 1) = kValley;

@@ -1,8 +1,9 @@
 #include <algorithm>
-#include <vector>
 
+#include "../Allocation.h"
 #include "BlockOrientation.h"
 #include "OrientationEstimator.h"
+#include "core/RowBands.h"
 #include "engine/EnginePassFunctions.h"
 
 namespace sarn::engine {
@@ -11,35 +12,42 @@ namespace {
 constexpr std::int64_t kBlockFlatScale = 512;
 constexpr int kMinClearNeighbours = 5;
 
-// e0..e3 added over the interior pixels of every block, the differences taken a row at a time.
-std::vector<DirectionSums> BlockDifferenceSums(const RowView& grey, int cols, int rows) {
-  std::vector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
-  std::vector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
-  for (int by = 0; by < rows; ++by) {
-    const int y0 = std::max(1, by * kEngineBlockSide);
-    const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
-    for (int y = y0; y <= y1; ++y) {
-      RowDirectionDifferences<std::int64_t>(grey, y, false, row.data());
-      for (int bx = 0; bx < cols; ++bx) {
-        const int x0 = std::max(1, bx * kEngineBlockSide);
-        const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
-        DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
-        for (int x = x0; x <= x1; ++x) {
-          const std::int64_t* e = &row[static_cast<std::size_t>(x) * 4];
-          for (int k = 0; k < 4; ++k) block[k] += e[k];
-        }
+// Adds the differences of the pixel rows of block row `by` into its blocks; `row` holds one row's differences.
+void AddBlockRow(const ConstRowView& grey, int by, int cols, std::int64_t* row, DirectionSums* sums) {
+  const int y0 = std::max(1, by * kEngineBlockSide);
+  const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
+  for (int y = y0; y <= y1; ++y) {
+    RowDirectionDifferences<std::int64_t>(grey, y, false, row);
+    for (int bx = 0; bx < cols; ++bx) {
+      const int x0 = std::max(1, bx * kEngineBlockSide);
+      const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
+      DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
+      for (int x = x0; x <= x1; ++x) {
+        const std::int64_t* e = &row[static_cast<std::size_t>(x) * 4];
+        for (int k = 0; k < 4; ++k) block[k] += e[k];
       }
     }
   }
+}
+
+// e0..e3 added over the interior pixels of every block, the differences taken a row at a time; the rows of
+// blocks in row bands.
+ScratchVector<DirectionSums> BlockDifferenceSums(const ConstRowView& grey, int cols, int rows) {
+  ScratchVector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
+  constexpr int kMinBandBlocks = 2;
+  core::ForEachRowBand(rows, kMinBandBlocks, [&](int firstBlockRow, int endBlockRow) {
+    ScratchVector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
+    for (int by = firstBlockRow; by < endBlockRow; ++by) AddBlockRow(grey, by, cols, row.data(), sums.data());
+  });
   return sums;
 }
 
 }  // namespace
 
-void EngineBlockOrientation(const RowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness) {
+void EngineBlockOrientation(const ConstRowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness) {
   const int cols = codes.columns();
   const int rows = codes.rows();
-  const std::vector<DirectionSums> sums = BlockDifferenceSums(grey, cols, rows);
+  const ScratchVector<DirectionSums> sums = BlockDifferenceSums(grey, cols, rows);
   for (int by = 0; by < rows; ++by) {
     for (int bx = 0; bx < cols; ++bx) {
       DirectionSums around{};

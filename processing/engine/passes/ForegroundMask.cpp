@@ -1,8 +1,8 @@
 #include "ForegroundMask.h"
 
 #include <cstdint>
-#include <vector>
 
+#include "../Allocation.h"
 #include "PassLimits.h"
 #include "SingularPoints.h"
 #include "WindowSums.h"
@@ -14,10 +14,12 @@ constexpr int kSingularKeepRadius = 16;
 
 }  // namespace
 
-int EngineForegroundMask(const RowView& b, const RowView& weakness, const SingularPointList& points, int radius,
-                         int weaknessLimit) {
+int EngineForegroundMask(const RowView& b, const ConstRowView& weakness, const SingularPointList& points,
+                         const ForegroundMaskSettings& settings) {
+  const int radius = settings.halfWindow;
+  const int weaknessLimit = settings.weaknessLimit;
   const std::int64_t halfWindow = NominalWindowArea(radius) / 2;
-  std::vector<std::uint8_t> background(static_cast<std::size_t>(b.width) * b.height, 0);
+  ScratchVector<std::uint8_t> background(static_cast<std::size_t>(b.width) * b.height, 0);
   ForEachWindowSumOfSmallRows<1>(
       b.width, b.height, radius, 1,
       [&](int y, auto* values) {
@@ -53,7 +55,7 @@ void EngineFillMaskHoles(const RowView& map) {
   for (int y = 0; y < map.height; ++y) {
     for (int x = 0; x < map.width; ++x) map(x, y) = (map(x, y) & kBackgroundBit) != 0 ? kMasked : 0;
   }
-  std::vector<std::pair<int, int>> pending;
+  ScratchVector<std::pair<int, int>> pending;
   auto reach = [&](int x, int y) {
     if (!map.Contains(x, y) || map(x, y) != kMasked) return;
     map(x, y) = kReached;

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdlib>
 
+#include "../Allocation.h"
 #include "OrientationEstimator.h"
 #include "RidgeTrace.h"
+#include "RowBandLoop.h"
 #include "engine/EngineGeometry.h"
 
 namespace sarn::engine {
@@ -101,7 +103,7 @@ int EngineEndingDirection(const RowView& a, int y, int x) {
 int EngineBifurcationDirection(const RowView& a, int y, int x) {
   const EnginePoint junction{x, y};
   std::array<int, 3> directions{};
-  std::vector<EnginePoint> traced;
+  ScratchVector<EnginePoint> traced;
   bool shortBranch = false;
   for (int branch = 0; branch < 3 && !shortBranch; ++branch) {
     const RidgeTrace trace = TraceBranch(a, junction);
@@ -118,7 +120,7 @@ int EngineBifurcationDirection(const RowView& a, int y, int x) {
   return ForkDirection(directions);
 }
 
-int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius) {
+int EngineOrientationDisturbance(const ConstRowView& b, int y, int x, int radius) {
   const int centre = b(x, y) & 0x7F;
   if (centre == kFlatCode) return 0;
   std::int64_t sum = 0;
@@ -135,13 +137,23 @@ int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius) {
   return count == 0 ? 0 : static_cast<int>(sum * 255 / (count * 60));
 }
 
-void EngineDetectMinutiae(const RowView& a, const RowView& b, MinutiaList& minutiae) {
+void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae) {
   minutiae.Clear();
-  for (int y = 2; y <= a.height - 3; ++y) {
+  // The crossing number of every unmasked skeleton point, found in row bands. Every direction trace below puts
+  // back each pixel it changes, so these are the numbers the points have when they are taken in row order.
+  const std::size_t width = static_cast<std::size_t>(a.width);
+  ScratchVector<std::int8_t> crossingsAt(width * static_cast<std::size_t>(a.height), -1);
+  ForEachRowInBands(std::max(0, a.height - 4), [&](int row) {
+    const int y = row + 2;
     for (int x = 2; x <= a.width - 3; ++x) {
       // Off the skeleton the crossing number is -1: no minutia, and no call needed.
       if ((b(x, y) & kBackgroundBit) != 0 || a(x, y) != kSkeletonRidge) continue;
-      const int crossings = EngineCrossingNumber(a, y, x);
+      crossingsAt[y * width + x] = static_cast<std::int8_t>(EngineCrossingNumber(a, y, x));
+    }
+  });
+  for (int y = 2; y <= a.height - 3; ++y) {
+    for (int x = 2; x <= a.width - 3; ++x) {
+      const int crossings = crossingsAt[y * width + x];
       if (crossings != 1 && crossings != 3) continue;
       if (minutiae.Full()) return;
       const bool ending = crossings == 1;

@@ -24,10 +24,10 @@ int EngineEndingDirection(const RowView& a, int y, int x);
 int EngineBifurcationDirection(const RowView& a, int y, int x);
 
 // EngineOrientationDisturbance: 0 (uniform) .. 255, how much the field around (x, y) departs from its code.
-int EngineOrientationDisturbance(const RowView& b, int y, int x, int radius);
+int EngineOrientationDisturbance(const ConstRowView& b, int y, int x, int radius);
 
 // EngineDetectMinutiae: every unmasked skeleton point two pixels inside the image with crossing number 1 or 3,
 // in row order, at most 1024.
-void EngineDetectMinutiae(const RowView& a, const RowView& b, MinutiaList& minutiae);
+void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae);
 
 }  // namespace sarn::engine

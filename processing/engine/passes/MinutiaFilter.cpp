@@ -55,7 +55,7 @@ void MarkOppositePairs(MinutiaList& m) {
   }
 }
 
-bool NearBackground(const RowView& b, int x, int y) {
+bool NearBackground(const ConstRowView& b, int x, int y) {
   if (x < kBorderMargin || x + kBorderMargin >= b.width || y < kBorderMargin || y + kBorderMargin >= b.height) {
     return true;
   }
@@ -67,14 +67,14 @@ bool NearBackground(const RowView& b, int x, int y) {
   return false;
 }
 
-void MarkNearBackground(const RowView& b, MinutiaList& m) {
+void MarkNearBackground(const ConstRowView& b, MinutiaList& m) {
   for (int i = 0; i < m.Count(); ++i) {
     if (m.direction[i] >= 0 && NearBackground(b, m.x[i], m.y[i])) m.direction[i] = kRemovedNearBackground;
   }
 }
 
 // The 30 x 30 patch of the source around a minutia, its columns along the minutia's direction.
-Patch SamplePatch(const RowView& source, int x, int y, int direction) {
+Patch SamplePatch(const ConstRowView& source, int x, int y, int direction) {
   const int turned = (kFullTurn - direction) % kFullTurn;
   const std::int64_t s = EngineSineTable()[turned];
   const std::int64_t c = EngineCosineTable()[turned];
@@ -89,7 +89,7 @@ Patch SamplePatch(const RowView& source, int x, int y, int direction) {
   return patch;
 }
 
-void MarkLowContrast(const RowView& source, MinutiaList& m) {
+void MarkLowContrast(const ConstRowView& source, MinutiaList& m) {
   Patch work{};
   for (int i = 0; i < m.Count(); ++i) {
     if (m.direction[i] < 0) continue;
@@ -147,7 +147,7 @@ bool EnginePatchContrastLow(const Patch& patch) {
   return std::any_of(std::begin(halves), std::end(halves), [](std::int64_t h) { return h < 130; }) || sum < 760;
 }
 
-void EngineFilterMinutiae(const RowView& source, const RowView& b, MinutiaList& minutiae,
+void EngineFilterMinutiae(const ConstRowView& source, const ConstRowView& b, MinutiaList& minutiae,
                           const MinutiaFilterSettings& settings) {
   MarkCrowded(minutiae);
   if (settings.removeOppositePairs) MarkOppositePairs(minutiae);

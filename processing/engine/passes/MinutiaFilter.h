@@ -7,20 +7,16 @@
 
 #include "RowView.h"
 #include "engine/EngineFeatures.h"
+#include "engine/ExtractionSettings.h"
 
 namespace sarn::engine {
 
 inline constexpr int kPatchSide = 30;
 using Patch = std::array<std::array<int, kPatchSide>, kPatchSide>;  // [row][column]
 
-struct MinutiaFilterSettings {
-  bool removeOppositePairs = true;  // parameter 10018
-  bool goodImage = false;           // parameter 10019 set and the quality measure below 96
-};
-
 // EngineFilterMinutiae: marks removed entries with a negative direction. `source` (the unprocessed grey image)
 // is read only for good images.
-void EngineFilterMinutiae(const RowView& source, const RowView& b, MinutiaList& minutiae,
+void EngineFilterMinutiae(const ConstRowView& source, const ConstRowView& b, MinutiaList& minutiae,
                           const MinutiaFilterSettings& settings);
 
 // EngineSmoothPatch: 3 x 3 means inside the patch, the outer rows and columns copied from their neighbours.

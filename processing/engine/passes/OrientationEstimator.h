@@ -35,11 +35,11 @@ OrientationEstimate EstimateOrientation(const DirectionSums& weighted, std::int6
 OrientationEstimate EstimateOrientationCode(const DirectionSums& weighted);
 
 // The four differences of pixel (x, y) of g; pixels on the image border contribute nothing.
-DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared);
+DirectionSums PixelDirectionDifferences(const ConstRowView& g, int x, int y, bool squared);
 
 // PixelDirectionDifferences of every pixel of row y, pixel x at values[4x .. 4x + 3].
 template <typename Sum>
-void RowDirectionDifferences(const RowView& g, int y, bool squared, Sum* values);
+void RowDirectionDifferences(const ConstRowView& g, int y, bool squared, Sum* values);
 
 // The largest value RowDirectionDifferences gives.
 inline constexpr std::int64_t MaxDirectionDifference(bool squared) { return squared ? 2 * 255 * 255 : 2 * 255; }
@@ -158,7 +158,7 @@ inline OrientationEstimate EstimateOrientationCode(const DirectionSums& d) {
   return estimator_detail::Estimate<false>(d, -1);
 }
 
-inline DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, bool squared) {
+inline DirectionSums PixelDirectionDifferences(const ConstRowView& g, int x, int y, bool squared) {
   using namespace estimator_detail;
   if (x < 1 || y < 1 || x > g.width - 2 || y > g.height - 2) return {0, 0, 0, 0};
   const int c = g(x, y);
@@ -171,7 +171,7 @@ inline DirectionSums PixelDirectionDifferences(const RowView& g, int x, int y, b
 }
 
 template <typename Sum>
-void RowDirectionDifferences(const RowView& g, int y, bool squared, Sum* values) {
+void RowDirectionDifferences(const ConstRowView& g, int y, bool squared, Sum* values) {
   const std::size_t count = static_cast<std::size_t>(g.width) * 4;
   if (y < 1 || y > g.height - 2 || g.width < 3) {
     std::fill(values, values + count, 0);

@@ -1,9 +1,10 @@
 #include "OrientationField.h"
 
-#include <vector>
 
+#include "../Allocation.h"
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
+#include "RowBandLoop.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
@@ -17,8 +18,8 @@ std::int64_t PixelFlatThreshold(int flatThreshold, int radius) {
 // Runs the estimator over every pixel's window of grey and hands each estimate to store(x, y, estimate).
 // All estimates are made before the first store, so grey may be one of the outputs.
 template <typename Store>
-void EstimateEveryPixel(const RowView& grey, int radius, bool squared, std::int64_t flatThreshold, Store store) {
-  std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(grey.width) * grey.height);
+void EstimateEveryPixel(const ConstRowView& grey, int radius, bool squared, std::int64_t flatThreshold, Store store) {
+  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(grey.width) * grey.height);
   ForEachWindowSumOfSmallRows<4>(
       grey.width, grey.height, radius, MaxDirectionDifference(squared),
       [&](int y, auto* values) { RowDirectionDifferences(grey, y, squared, values); },
@@ -26,14 +27,14 @@ void EstimateEveryPixel(const RowView& grey, int radius, bool squared, std::int6
         estimates[static_cast<std::size_t>(y) * grey.width + x] =
             EstimateOrientation(WeightDirectionSums(sums, squared), flatThreshold);
       });
-  for (int y = 0; y < grey.height; ++y) {
+  ForEachRowInBands(grey.height, [&](int y) {
     for (int x = 0; x < grey.width; ++x) store(x, y, estimates[static_cast<std::size_t>(y) * grey.width + x]);
-  }
+  });
 }
 
 }  // namespace
 
-void EnginePixelOrientation(const RowView& grey, int radius, int flatThreshold, const RowView& codes,
+void EnginePixelOrientation(const ConstRowView& grey, int radius, int flatThreshold, const RowView& codes,
                             const RowView& weakness) {
   EstimateEveryPixel(grey, radius, false, PixelFlatThreshold(flatThreshold, radius),
                      [&](int x, int y, const OrientationEstimate& e) {
@@ -42,13 +43,13 @@ void EnginePixelOrientation(const RowView& grey, int radius, int flatThreshold, 
                      });
 }
 
-void EnginePixelOrientationOnly(const RowView& grey, int radius, bool squared, const RowView& codes) {
+void EnginePixelOrientationOnly(const ConstRowView& grey, int radius, bool squared, const RowView& codes) {
   EstimateEveryPixel(grey, radius, squared, -1, [&](int x, int y, const OrientationEstimate& e) {
     codes(x, y) = static_cast<std::uint8_t>(e.code);
   });
 }
 
-void EnginePixelWeakness(const RowView& grey, int radius, int flatThreshold, const RowView& weakness) {
+void EnginePixelWeakness(const ConstRowView& grey, int radius, int flatThreshold, const RowView& weakness) {
   EstimateEveryPixel(grey, radius, false, PixelFlatThreshold(flatThreshold, radius),
                      [&](int x, int y, const OrientationEstimate& e) {
                        weakness(x, y) = static_cast<std::uint8_t>(e.weakness);

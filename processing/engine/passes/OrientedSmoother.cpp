@@ -6,7 +6,7 @@
 
 namespace sarn::engine {
 
-OrientedSmoother::OrientedSmoother(const RowView& image)
+OrientedSmoother::OrientedSmoother(const ConstRowView& image)
     : before_(image), width_(image.width), height_(image.height) {
   const OrientedKernels& table = OrientedKernelTable();
   for (int code = 0; code < kOrientationCodes; ++code) {

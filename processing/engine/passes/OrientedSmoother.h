@@ -16,7 +16,7 @@ namespace sarn::engine {
 
 class OrientedSmoother {
  public:
-  explicit OrientedSmoother(const RowView& image);
+  explicit OrientedSmoother(const ConstRowView& image);
 
   // The value pixel (x, y) of the copy takes when smoothed along OrientationCode `code` (0..127).
   int At(int x, int y, int code) const {

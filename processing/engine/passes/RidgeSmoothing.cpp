@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
-#include <vector>
 
+#include "../Allocation.h"
 #include "ForegroundMask.h"
 #include "OrientationEstimator.h"
 #include "OrientedSmoother.h"
+#include "RowBandLoop.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
 #include "WindowSums.h"
@@ -19,8 +21,8 @@ constexpr int kSingularKeepRadius = 16;
 
 // The code of every pixel, and its weakness where asked for, estimated from the image itself.
 template <bool kWithWeakness>
-std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int radius) {
-  std::vector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
+ScratchVector<OrientationEstimate> EstimateFromImage(const ConstRowView& image, int radius) {
+  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
   ForEachWindowSumOfSmallRows<4>(
       image.width, image.height, radius, MaxDirectionDifference(false),
       [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); },
@@ -36,13 +38,13 @@ std::vector<OrientationEstimate> EstimateFromImage(const RowView& image, int rad
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
-    const std::vector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
+    const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
     const OrientedSmoother before(s);
-    for (int y = 0; y < s.height; ++y) {
+    ForEachRowInBands(s.height, [&](int y) {
       const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
       std::uint8_t* out = s.rows[y];
       for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, rowEstimates[x].code));
-    }
+    });
   }
 }
 
@@ -62,15 +64,15 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
   return level;
 }
 
-void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
+void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
-  const std::vector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
+  const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
   // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
   std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
     levels[weakness] = static_cast<std::uint8_t>(SmoothingLevel(weakness, settings));
   }
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     // A point can only be near pixels of this row if it lies less than the radius above or below it.
     bool pointsNearRow = false;
     for (int i = 0; i < points.Count(); ++i) {
@@ -87,23 +89,25 @@ void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a,
       }
       a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | level);
     }
-  }
+  });
 }
 
-void EngineLevelSmooth(const RowView& s, const RowView& b, const RowView& a) {
+void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a) {
   for (;;) {
-    bool anyLevel = false;
+    std::atomic<bool> anyLevel{false};
     const OrientedSmoother before(s);
-    for (int y = 0; y < s.height; ++y) {
+    ForEachRowInBands(s.height, [&](int y) {
+      bool levelInRow = false;
       for (int x = 0; x < s.width; ++x) {
         const int level = a(x, y) & kLevelBits;
         if (level == 0) continue;
-        anyLevel = true;
+        levelInRow = true;
         s(x, y) = static_cast<std::uint8_t>(before.At(x, y, b(x, y) & 0x7F));
         a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | (level - 1));
       }
-    }
-    if (!anyLevel) return;
+      if (levelInRow) anyLevel.store(true, std::memory_order_relaxed);
+    });
+    if (!anyLevel.load(std::memory_order_relaxed)) return;
   }
 }
 

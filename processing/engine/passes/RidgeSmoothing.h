@@ -3,16 +3,9 @@
 
 #include "RowView.h"
 #include "engine/EngineFeatures.h"
+#include "engine/ExtractionSettings.h"
 
 namespace sarn::engine {
-
-struct SmoothingLevelSettings {
-  int radius = 12;        // parameter 10032
-  int weaknessHigh = 30;  // parameter 10013
-  int weaknessLow = 20;   // parameter 10014
-  int base = 0;           // parameter 10015
-  int steps = 4;          // parameter 10016
-};
 
 inline constexpr int kMaxSmoothingLevel = 7;
 inline constexpr std::uint8_t kLevelBits = 0x07;
@@ -26,11 +19,11 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings);
 
 // EngineSmoothingLevels: B's codes are re-estimated from S (mask bits kept) and every unmasked pixel away from
 // the singular points gets its smoothing level in the low three bits of A.
-void EngineSmoothingLevels(const RowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
+void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings);
 
 // EngineLevelSmooth: pixels with a level are smoothed along B and their level lowered, pass after pass, until
 // no level is left.
-void EngineLevelSmooth(const RowView& s, const RowView& b, const RowView& a);
+void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a);
 
 }  // namespace sarn::engine

@@ -10,9 +10,9 @@ namespace {
 constexpr EnginePoint kRing[8] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 constexpr EnginePoint kStepOrder[8] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
 
-bool IsRidge(const RowView& a, int x, int y) { return a.Contains(x, y) && a(x, y) == kSkeletonRidge; }
+bool IsRidge(const ConstRowView& a, int x, int y) { return a.Contains(x, y) && a(x, y) == kSkeletonRidge; }
 
-bool InsideTraceBounds(const RowView& a, EnginePoint p) {
+bool InsideTraceBounds(const ConstRowView& a, EnginePoint p) {
   return p.x >= 1 && p.y >= 1 && p.x <= a.width - 2 && p.y <= a.height - 2;
 }
 
@@ -32,7 +32,7 @@ constexpr std::array<std::uint8_t, 256> RingChanges() {
 
 }  // namespace
 
-int EngineCrossingNumber(const RowView& a, int y, int x) {
+int EngineCrossingNumber(const ConstRowView& a, int y, int x) {
   if (!IsRidge(a, x, y)) return -1;
   static constexpr std::array<std::uint8_t, 256> kChanges = RingChanges();
   const bool inside = x >= 1 && y >= 1 && x <= a.width - 2 && y <= a.height - 2;
@@ -46,7 +46,7 @@ int EngineCrossingNumber(const RowView& a, int y, int x) {
   return kChanges[ring];
 }
 
-EnginePoint NextRidgeStep(const RowView& a, EnginePoint at) {
+EnginePoint NextRidgeStep(const ConstRowView& a, EnginePoint at) {
   for (const EnginePoint& step : kStepOrder) {
     if (IsRidge(a, at.x + step.x, at.y + step.y)) return {at.x + step.x, at.y + step.y};
   }
@@ -66,7 +66,7 @@ RidgeTrace TraceRidge(const RowView& a, EnginePoint start, int limit) {
   return trace;
 }
 
-void RestoreRidge(const RowView& a, const std::vector<EnginePoint>& points) {
+void RestoreRidge(const RowView& a, const ScratchVector<EnginePoint>& points) {
   for (const EnginePoint& p : points) a(p.x, p.y) = kSkeletonRidge;
 }
 

@@ -2,8 +2,8 @@
 // runs and set back to 0 by the caller.
 #pragma once
 
-#include <vector>
 
+#include "../Allocation.h"
 #include "RowView.h"
 #include "engine/EngineGeometry.h"
 
@@ -14,13 +14,13 @@ inline constexpr std::uint8_t kSkeletonBackground = 255;
 
 // EngineCrossingNumber: -1 when (x, y) is not ridge; else the number of background-to-ridge changes around its
 // closed neighbour ring (1 ending, 2 ridge, 3 bifurcation). Neighbours outside the image count as background.
-int EngineCrossingNumber(const RowView& a, int y, int x);
+int EngineCrossingNumber(const ConstRowView& a, int y, int x);
 
 // The first ridge neighbour in the step order N, E, S, W, NE, SE, SW, NW; the point itself when there is none.
-EnginePoint NextRidgeStep(const RowView& a, EnginePoint at);
+EnginePoint NextRidgeStep(const ConstRowView& a, EnginePoint at);
 
 struct RidgeTrace {
-  std::vector<EnginePoint> points;  // the traced pixels, now 255
+  ScratchVector<EnginePoint> points;  // the traced pixels, now 255
   EnginePoint reached{};            // where the trace stopped
   int steps() const { return static_cast<int>(points.size()); }
 };
@@ -30,6 +30,6 @@ struct RidgeTrace {
 RidgeTrace TraceRidge(const RowView& a, EnginePoint start, int limit);
 
 // Sets the pixels back to ridge.
-void RestoreRidge(const RowView& a, const std::vector<EnginePoint>& points);
+void RestoreRidge(const RowView& a, const ScratchVector<EnginePoint>& points);
 
 }  // namespace sarn::engine

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "../Allocation.h"
 #include "RowView.h"
@@ -14,7 +13,7 @@ namespace sarn::engine {
 
 class ScratchImage {
  public:
-  explicit ScratchImage(const RowView& source)
+  explicit ScratchImage(const ConstRowView& source)
       : width_(source.width),
         height_(source.height),
         pixels_(MakeScratch<std::uint8_t>(static_cast<std::size_t>(source.width) * source.height)) {
@@ -26,7 +25,7 @@ class ScratchImage {
   ScratchImage& operator=(const ScratchImage&) = delete;
 
   std::uint8_t operator()(int x, int y) const { return pixels_[Index(x, y)]; }
-  RowView view() const { return RowView{rows_.data(), width_, height_}; }
+  ConstRowView view() const { return ConstRowView{rows_.data(), width_, height_}; }
   // The copy's rows lie one after the other, `width` bytes apart.
   const std::uint8_t* data() const { return pixels_.get(); }
 
@@ -35,7 +34,7 @@ class ScratchImage {
   int width_;
   int height_;
   std::unique_ptr<std::uint8_t[]> pixels_;
-  std::vector<std::uint8_t*> rows_;
+  ScratchVector<std::uint8_t*> rows_;
 };
 
 }  // namespace sarn::engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
-#include <vector>
 
+#include "../Allocation.h"
 #include "engine/EngineGeometry.h"
 #include "OrientationEstimator.h"
 #include "StraightWalk.h"
@@ -30,8 +30,8 @@ struct Pixel {
 };
 
 // The members of the cluster grown from the first remaining block point; they leave the block list.
-std::vector<int> TakeCluster(SingularPointList& blocks, std::vector<bool>& taken) {
-  std::vector<int> members;
+ScratchVector<int> TakeCluster(SingularPointList& blocks, ScratchVector<bool>& taken) {
+  ScratchVector<int> members;
   for (int i = 0; i < blocks.Count(); ++i) {
     if (!taken[i]) {
       members.push_back(i);
@@ -54,7 +54,7 @@ std::vector<int> TakeCluster(SingularPointList& blocks, std::vector<bool>& taken
   return members;
 }
 
-Pixel MostDisturbedPixel(const RowView& b, const SingularPointList& blocks, const std::vector<int>& members) {
+Pixel MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks, const ScratchVector<int>& members) {
   Pixel best{blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide};
   int bestValue = -1;
   for (const int m : members) {
@@ -95,7 +95,7 @@ bool EngineNearSingularPoint(const SingularPointList& points, int y, int x, int 
   return false;
 }
 
-int EngineOrientationDeviation(const RowView& b, int y, int x) {
+int EngineOrientationDeviation(const ConstRowView& b, int y, int x) {
   const int centre = b(x, y) & 0x7F;
   if (centre == kFlatCode) return 0;
   int sum = 0;
@@ -108,7 +108,7 @@ int EngineOrientationDeviation(const RowView& b, int y, int x) {
   return sum;
 }
 
-int EngineSingularDirection(const RowView& b, int y0, int x0) {
+int EngineSingularDirection(const ConstRowView& b, int y0, int x0) {
   int bestAverage = kCodeSpan;
   int bestDirection = kUnknownDirection;
   for (int y = y0 - kRingRadius; y <= y0 + kRingRadius; ++y) {
@@ -134,14 +134,14 @@ int EngineSingularDirection(const RowView& b, int y0, int x0) {
   return bestDirection;
 }
 
-void EngineLocateSingularPoints(const RowView& b, SingularPointList& blockPoints, SingularPointList& pixelPoints) {
+void EngineLocateSingularPoints(const ConstRowView& b, SingularPointList& blockPoints, SingularPointList& pixelPoints) {
   pixelPoints.Clear();
-  std::vector<bool> taken(static_cast<std::size_t>(blockPoints.Count()), false);
+  ScratchVector<bool> taken(static_cast<std::size_t>(blockPoints.Count()), false);
   for (int i = 0; i < blockPoints.Count(); ++i) {
     if (blockPoints.type[i] == 0) taken[i] = true;
   }
   for (;;) {
-    const std::vector<int> members = TakeCluster(blockPoints, taken);
+    const ScratchVector<int> members = TakeCluster(blockPoints, taken);
     if (members.empty()) break;
     int type = blockPoints.type[members[0]];
     for (const int m : members) {

@@ -38,16 +38,16 @@ void PaintAll(const RowView& a, const JunctionBranch& branch, std::uint8_t value
   Paint(a, branch, 0, branch.count - 1, value);
 }
 
-bool IsRidgeAt(const RowView& a, int x, int y) { return a.Contains(x, y) && a(x, y) == kSkeletonRidge; }
+bool IsRidgeAt(const ConstRowView& a, int x, int y) { return a.Contains(x, y) && a(x, y) == kSkeletonRidge; }
 
-bool AnyNeighbourRidge(const RowView& a, EnginePoint p) {
+bool AnyNeighbourRidge(const ConstRowView& a, EnginePoint p) {
   for (int dy = -1; dy <= 1; ++dy)
     for (int dx = -1; dx <= 1; ++dx)
       if ((dx != 0 || dy != 0) && IsRidgeAt(a, p.x + dx, p.y + dy)) return true;
   return false;
 }
 
-bool TwoNeighbouringCrossRidges(const RowView& a, EnginePoint p) {
+bool TwoNeighbouringCrossRidges(const ConstRowView& a, EnginePoint p) {
   const bool n = IsRidgeAt(a, p.x, p.y - 1), e = IsRidgeAt(a, p.x + 1, p.y);
   const bool s = IsRidgeAt(a, p.x, p.y + 1), w = IsRidgeAt(a, p.x - 1, p.y);
   return (n && e) || (e && s) || (s && w) || (w && n);
@@ -223,7 +223,7 @@ bool RepairTowards(const RowView& a, const JunctionRecord& r1, int b, int shortB
 
 }  // namespace
 
-bool EngineLineBlocked(EnginePoint from, EnginePoint to, const RowView& a) {
+bool EngineLineBlocked(EnginePoint from, EnginePoint to, const ConstRowView& a) {
   if (Same(from, to)) return true;
   bool blocked = false;
   bool first = true;
@@ -240,7 +240,7 @@ void EngineDrawLine(EnginePoint from, EnginePoint to, const RowView& a) {
   WalkStraight(from.x, from.y, to.x, to.y, [&](int x, int y) { a(x, y) = kSkeletonRidge; });
 }
 
-void EngineBridgeGaps(const RowView& a, const RowView& b) {
+void EngineBridgeGaps(const RowView& a, const ConstRowView& b) {
   for (int y = 1; y <= a.height - 2; ++y) {
     for (int x = 1; x <= a.width - 2; ++x) {
       // Most pixels are not on the skeleton; their crossing number (-1) is not worth the call.
@@ -327,7 +327,7 @@ void EngineRepairJunction(const RowView& a, int x, int y) {
   }
 }
 
-void EngineRepairJunctions(const RowView& a, const RowView& b) {
+void EngineRepairJunctions(const RowView& a, const ConstRowView& b) {
   for (int y = kRepairMargin; y <= a.height - 1 - kRepairMargin; ++y) {
     for (int x = kRepairMargin; x <= a.width - 1 - kRepairMargin; ++x) {
       if ((b(x, y) & kBackgroundBit) == 0) EngineRepairJunction(a, x, y);

@@ -36,13 +36,13 @@ struct JunctionRecord {
 
 // EngineLineBlocked: true when the points are equal or the straight walk from the first towards the second meets
 // a ridge pixel after its start.
-bool EngineLineBlocked(EnginePoint from, EnginePoint to, const RowView& a);
+bool EngineLineBlocked(EnginePoint from, EnginePoint to, const ConstRowView& a);
 
 // EngineDrawLine: ridge along the straight walk from `from` and at `to` (nothing when they are equal).
 void EngineDrawLine(EnginePoint from, EnginePoint to, const RowView& a);
 
 // EngineBridgeGaps: joins unmasked ridge endings that face each other across at most 15 pixels.
-void EngineBridgeGaps(const RowView& a, const RowView& b);
+void EngineBridgeGaps(const RowView& a, const ConstRowView& b);
 
 // EngineTraceBranches: traces the junction's branches; traced pixels end as ridge when `restore` is set, else
 // as background.
@@ -55,6 +55,6 @@ int EngineJunctionShape(const JunctionRecord& record);
 void EngineRepairJunction(const RowView& a, int x, int y);
 
 // EngineRepairJunctions: the repair at every unmasked point at least 21 pixels inside the image.
-void EngineRepairJunctions(const RowView& a, const RowView& b);
+void EngineRepairJunctions(const RowView& a, const ConstRowView& b);
 
 }  // namespace sarn::engine

@@ -6,6 +6,7 @@
 #include "OrientationEstimator.h"
 #include "OrientedKernelTable.h"
 #include "OrientedSmoother.h"
+#include "RowBandLoop.h"
 #include "ScratchImage.h"
 #include "WindowSums.h"
 
@@ -13,7 +14,7 @@ namespace sarn::engine {
 
 void EngineBoxMean(const RowView& image, int radius) {
   ScratchImage before(image);
-  const RowView copy = before.view();
+  const ConstRowView copy = before.view();
   ForEachWindowSumOfSmallRows<1>(
       image.width, image.height, radius, 255,
       [&](int y, auto* values) { WidenRow(copy.rows[y], image.width, values); },
@@ -24,9 +25,9 @@ void EngineBoxMean(const RowView& image, int radius) {
 
 void EngineBoxSmooth3(const RowView& image) { EngineBoxMean(image, 1); }
 
-void EngineNormalizeContrast(const RowView& s, const RowView& a, int radius) {
+void EngineNormalizeContrast(const ConstRowView& s, const RowView& a, int radius) {
   ScratchImage mean(a);
-  const RowView means = mean.view();
+  const ConstRowView means = mean.view();
   ForEachWindowSumOfSmallRows<1>(
       a.width, a.height, radius, 255,
       [&](int y, auto* values) {
@@ -54,7 +55,7 @@ void EngineNormalizeContrast(const RowView& s, const RowView& a, int radius) {
       });
 }
 
-int SmoothAlongOrientation(const RowView& g, int x, int y, int code) {
+int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code) {
   if (code < 0 || code >= kOrientationCodes) {
     int sum = 0;
     int count = 0;
@@ -94,13 +95,13 @@ int SmoothAlongOrientation(const RowView& g, int x, int y, int code) {
   return static_cast<int>(sum / weight);
 }
 
-void EngineOrientedSmooth(const RowView& s, const RowView& b) {
+void EngineOrientedSmooth(const RowView& s, const ConstRowView& b) {
   const OrientedSmoother before(s);
-  for (int y = 0; y < s.height; ++y) {
+  ForEachRowInBands(s.height, [&](int y) {
     std::uint8_t* out = s.rows[y];
     const std::uint8_t* codes = b.rows[y];
     for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, codes[x] & 0x7F));
-  }
+  });
 }
 
 }  // namespace sarn::engine

@@ -15,12 +15,12 @@ void EngineBoxSmooth3(const RowView& image);
 
 // EngineNormalizeContrast: A (the local mean of S on entry) becomes S stretched over the local range
 // mean +- mean deviation, the deviation taken over the (2r+1)^2 window.
-void EngineNormalizeContrast(const RowView& s, const RowView& a, int radius);
+void EngineNormalizeContrast(const ConstRowView& s, const RowView& a, int radius);
 
 // The value of pixel (x, y) of g smoothed along OrientationCode `code` (the 3 x 3 mean for a flat code).
-int SmoothAlongOrientation(const RowView& g, int x, int y, int code);
+int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code);
 
 // EngineOrientedSmooth: every pixel of S smoothed along the code of B (mask bit ignored).
-void EngineOrientedSmooth(const RowView& s, const RowView& b);
+void EngineOrientedSmooth(const RowView& s, const ConstRowView& b);
 
 }  // namespace sarn::engine

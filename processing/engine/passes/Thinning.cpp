@@ -1,7 +1,9 @@
 #include "Thinning.h"
 
 #include <cstring>
-#include <vector>
+
+#include "../Allocation.h"
+#include "RowBandLoop.h"
 
 namespace sarn::engine {
 namespace {
@@ -55,37 +57,70 @@ const ThinningLookup& ThinningTable() {
   return table;
 }
 
+namespace {
+
+// One sub-iteration's deletions in row y, decided on the copy taken before it; returns their number.
+int DeleteInRow(const RowView& a, const std::uint8_t* before, int y, int sub, const ThinningLookup& table) {
+  const std::size_t width = static_cast<std::size_t>(a.width);
+  const std::uint8_t* here = before + static_cast<std::size_t>(y) * width;
+  int deleted = 0;
+  for (int x = 1; x <= a.width - 2; ++x) {
+    if (here[x] != kRidge) continue;
+    const int bits = NeighbourBits(here - width, here, here + width, x);
+    if (table[sub == 0 ? bits : RotatedIndex(bits, 4)] == 0) continue;
+    a.rows[y][x] = kValley;
+    ++deleted;
+  }
+  return deleted;
+}
+
+}  // namespace
+
 int EngineThin(const RowView& a, int iterationLimit) {
   if (a.width < 3 || a.height < 3) return 0;
   const ThinningLookup& table = ThinningTable();
-  // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours.
-  std::vector<std::uint8_t> examined[2] = {std::vector<std::uint8_t>(a.height, 0),
-                                           std::vector<std::uint8_t>(a.height, 0)};
+  // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours. The rows
+  // are taken top to bottom, so a row is examined when its flag was clear when the sub-iteration began, or when
+  // the row above it has just deleted. The first kind, the bulk of the work, run in row bands; then the flags are
+  // kept in row order, the second kind examined on the way.
+  ScratchVector<std::uint8_t> examined[2] = {ScratchVector<std::uint8_t>(a.height, 0),
+                                             ScratchVector<std::uint8_t>(a.height, 0)};
+  constexpr int kNotExamined = -1;
+  ScratchVector<int> deletions(a.height, kNotExamined);
+  ScratchVector<int> clearRows;
+  clearRows.reserve(static_cast<std::size_t>(a.height));
+  // The image as the sub-iteration found it: a sub-iteration changes only the rows that delete, and those are
+  // copied again after it.
   const std::size_t width = static_cast<std::size_t>(a.width);
-  std::vector<std::uint8_t> before(width * a.height);
+  ScratchVector<std::uint8_t> before(width * a.height);
+  auto keepRow = [&](int y) { std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width); };
+  for (int y = 0; y < a.height; ++y) keepRow(y);
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;
     for (int sub = 0; sub < 2; ++sub) {
-      for (int y = 0; y < a.height; ++y) std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width);
+      clearRows.clear();
+      for (int y = 1; y <= a.height - 2; ++y) {
+        deletions[y] = kNotExamined;
+        if (!examined[sub][y]) clearRows.push_back(y);
+      }
+      ForEachRowInBands(static_cast<int>(clearRows.size()), [&](int i) {
+        const int y = clearRows[static_cast<std::size_t>(i)];
+        deletions[y] = DeleteInRow(a, before.data(), y, sub, table);
+      });
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
         examined[sub][y] = 1;
-        bool deletedInRow = false;
-        const std::uint8_t* here = &before[static_cast<std::size_t>(y) * width];
-        for (int x = 1; x <= a.width - 2; ++x) {
-          if (here[x] != kRidge) continue;
-          const int bits = NeighbourBits(here - width, here, here + width, x);
-          if (table[sub == 0 ? bits : RotatedIndex(bits, 4)] == 0) continue;
-          a.rows[y][x] = kValley;
-          deletedInRow = true;
-          ++deletedThisIteration;
-        }
-        if (deletedInRow) {
+        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before.data(), y, sub, table);
+        deletedThisIteration += deletions[y];
+        if (deletions[y] > 0) {
           for (int flags = 0; flags < 2; ++flags) {
             for (int row = y - 1; row <= y + 1; ++row) examined[flags][row] = 0;
           }
         }
+      }
+      for (int y = 1; y <= a.height - 2; ++y) {
+        if (deletions[y] > 0) keepRow(y);
       }
     }
     deletedTotal += deletedThisIteration;

@@ -1,6 +1,7 @@
 // Sums over the part of a centred (2r+1) x (2r+1) window that lies inside a width x height area, for every
 // position. Column sums follow the window down the rows and prefix sums run along each row, so the cost per
-// position does not depend on the radius. Every windowed pass of the engine goes through this routine.
+// position does not depend on the radius. Every windowed pass of the engine goes through this routine, split into
+// row bands: the sums are integers, so they are the same whichever rows a band starts from.
 #pragma once
 
 #include <algorithm>
@@ -8,9 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <vector>
 
+#include "../Allocation.h"
 #include "PassLimits.h"
+#include "RowBandLoop.h"
 
 namespace sarn::engine {
 
@@ -40,22 +42,21 @@ void SlideAndPrefix(Sum* column, Sum* prefix, const Sum* entering, const Sum* le
 
 }  // namespace window_detail
 
-// Calls visit(x, y, sums, count) for every position in row order, where sums adds the values of the window's
-// positions inside the area and count is their number. fillRow(y, values) writes the N values of every position
-// of row y, position x at values[x * N .. x * N + N - 1]; it is called once per row, and the rows inside the
-// window are kept in a ring until they leave it, so fillRow must not depend on what visit writes. Sum is the
-// type the values and all partial sums are kept in (see ForEachWindowSumOfSmallRows for a narrower one).
-template <std::size_t N, typename FillRow, typename Visit, typename Sum = std::int64_t>
-void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, Visit visit) {
-  if (width <= 0 || height <= 0) return;
-  const int r = ClampRadius(radius);
+// Calls visit(x, y, sums, count) for every position of the rows [firstRow, endRow) in row order, where sums adds
+// the values of the window's positions inside the area and count is their number. fillRow(y, values) writes the
+// N values of every position of row y, position x at values[x * N .. x * N + N - 1]; it is called once per row
+// the band's windows cover, and the rows inside the window are kept in a ring until they leave it, so fillRow
+// must not depend on what visit writes. Sum is the type the values and all partial sums are kept in.
+template <std::size_t N, typename FillRow, typename Visit, typename Sum>
+void ForEachWindowSumOfRowBand(int width, int height, int r, int firstRow, int endRow, FillRow& fillRow,
+                               Visit& visit) {
   const std::size_t rowValues = static_cast<std::size_t>(width) * N;  // N values per position, side by side
   // Column sums, and their prefix sums along the row: prefix at x holds the columns left of x.
-  std::vector<Sum> column(rowValues, 0);
-  std::vector<Sum> prefix(rowValues + N, 0);
+  ScratchVector<Sum> column(rowValues, 0);
+  ScratchVector<Sum> prefix(rowValues + N, 0);
   // The values of the rows inside the window: row y sits in slot y mod ringRows.
   const int ringRows = std::min(height, 2 * r + 2);
-  std::vector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
+  ScratchVector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
   auto slotOf = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowValues]; };
 
   auto enterRow = [&](int y) {
@@ -79,9 +80,9 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
     visit(x, y, spanSum(x0, x1), rowsIn * (x1 - x0 + 1));
   };
 
-  int top = 0;       // first row held in the column sums
-  int bottom = -1;   // last row held
-  for (int y = 0; y < height; ++y) {
+  int top = std::max(0, firstRow - r);  // first row held in the column sums
+  int bottom = top - 1;                 // last row held
+  for (int y = firstRow; y < endRow; ++y) {
     const int wantTop = std::max(0, y - r);
     const int wantBottom = std::min(height - 1, y + r);
     if (top + 1 == wantTop && bottom + 1 == wantBottom) {
@@ -107,18 +108,39 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   }
 }
 
-// The same for values in 0..maxValue: where every partial sum (at most maxValue x width x height) fits in 32
-// bits, the values and sums are kept in int32_t, which halves the memory the ring and the sums take and lets
-// the row updates work on more lanes at once; otherwise in int64_t. fillRow(y, values) must accept both
+// ForEachWindowSumOfRowBand over all rows, on the calling thread.
+template <std::size_t N, typename FillRow, typename Visit, typename Sum = std::int64_t>
+void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, Visit visit) {
+  if (width <= 0 || height <= 0) return;
+  ForEachWindowSumOfRowBand<N, FillRow, Visit, Sum>(width, height, ClampRadius(radius), 0, height, fillRow, visit);
+}
+
+// ForEachWindowSumOfRowBand over all rows, split into row bands across the shared pool (RowBandLoop.h): visit
+// must write nothing but the outputs of its own position. Each band fills the rows its windows need: a band is
+// a window high, within limits that keep the bands of the widest windows many enough to share.
+template <std::size_t N, typename FillRow, typename Visit, typename Sum>
+void ForEachWindowSumInBands(int width, int height, int radius, FillRow& fillRow, Visit& visit) {
+  if (width <= 0 || height <= 0) return;
+  const int r = ClampRadius(radius);
+  constexpr int kMostBandRows = 32;
+  const int bandRows = std::clamp(2 * r + 1, kMinBandRows, kMostBandRows);
+  core::ForEachRowBand(height, bandRows, [&](int first, int end) {
+    ForEachWindowSumOfRowBand<N, FillRow, Visit, Sum>(width, height, r, first, end, fillRow, visit);
+  });
+}
+
+// ForEachWindowSumInBands for values in 0..maxValue: where every partial sum (at most maxValue x width x height)
+// fits in 32 bits, the values and sums are kept in int32_t, which halves the memory the ring and the sums take
+// and lets the row updates work on more lanes at once; otherwise in int64_t. fillRow(y, values) must accept both
 // pointer types (a generic lambda). The sums handed to visit are the same either way.
 template <std::size_t N, typename FillRow, typename Visit>
 void ForEachWindowSumOfSmallRows(int width, int height, int radius, std::int64_t maxValue, FillRow fillRow,
                                  Visit visit) {
   const std::int64_t largestSum = maxValue * width * height;
   if (width > 0 && height > 0 && largestSum <= std::numeric_limits<std::int32_t>::max()) {
-    ForEachWindowSumOfRows<N, FillRow, Visit, std::int32_t>(width, height, radius, fillRow, visit);
+    ForEachWindowSumInBands<N, FillRow, Visit, std::int32_t>(width, height, radius, fillRow, visit);
   } else {
-    ForEachWindowSumOfRows<N, FillRow, Visit, std::int64_t>(width, height, radius, fillRow, visit);
+    ForEachWindowSumInBands<N, FillRow, Visit, std::int64_t>(width, height, radius, fillRow, visit);
   }
 }
 

@@ -83,16 +83,17 @@ TEST(EnhanceImage, ResultFollowsTheMeasure) {
 }
 
 // A table whose majority pass blackens the image, to see the processed image reach the caller.
-void Blacken(RowImage& image) {
-  for (int32_t y = 0; y < image.height(); ++y) std::memset(image.row(y), 0, static_cast<size_t>(image.width()));
+void Blacken(const RowView& image) {
+  for (int32_t y = 0; y < image.height; ++y) std::memset(image.rows[y], 0, static_cast<size_t>(image.width));
 }
 
 TEST(EnhanceImage, TheProcessedImageIsWrittenBackAtItsOwnSizeEvenWhenTheMeasureFails) {
   StartedEngine engine;
   EnginePassTable passes = EngineDefaultPasses();
   passes.majority3 = Blacken;
-  passes.foregroundMask = [](RowImage&, const RowImage&, const SingularPointList&, int32_t, int32_t) {
-    return int32_t{255};  // no foreground found, nothing marked
+  passes.foregroundMask = [](const RowView&, const ConstRowView&, const SingularPointList&,
+                              const ForegroundMaskSettings&) {
+    return 255;  // no foreground found, nothing marked
   };
   Call call{Grey(33, 41)};
   EXPECT_EQ(Enhance(call, 33, 41, 250, nullptr, passes), kEngineWeakForeground);
@@ -166,7 +167,7 @@ TEST(EnhanceImage, EachFailedAllocationGivesOutOfMemoryAndWritesNothing) {
 TEST(EnhanceImage, AGlobalContextInUseOutlivesTheLastStop) {
   ASSERT_EQ(EngineInit(), 0);
   EnginePassTable passes = EngineDefaultPasses();
-  passes.majority3 = [](RowImage&) { EXPECT_EQ(EngineTerminate(), 0); };
+  passes.majority3 = [](const RowView&) { EXPECT_EQ(EngineTerminate(), 0); };
   Call call{Grey(64, 64)};
   EXPECT_EQ(Enhance(call, 64, 64, 500, nullptr, passes), kEngineWeakForeground);
   EXPECT_EQ(EngineTerminate(), kEngineNoContext);

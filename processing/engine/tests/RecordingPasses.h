@@ -1,6 +1,6 @@
 // A pass table that logs every call with the buffers it got and its parameter values, for checking the order
 // and the wiring of an extraction run. Buffers are named by their first appearance: the source is "S", new
-// images become "A", "B", "C" in turn, block maps "codes" then "weakness".
+// images become "A", "B", "C" in turn (an image is known by its row array, which all its views share), block maps "codes" then "weakness".
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "engine/EngineFeatures.h"
 #include "engine/EnginePasses.h"
+#include "RowView.h"
 #include "engine/RowImage.h"
 
 namespace sarn::engine::testing {
@@ -35,6 +36,6 @@ Recording& StartRecording(const RowImage* source, const EngineFeatures* features
 const EnginePassTable& RecordingPasses();
 
 // A row image as the recording pixels would compare it.
-std::vector<uint8_t> Pixels(const RowImage& image);
+std::vector<uint8_t> Pixels(const ConstRowView& image);
 
 }  // namespace sarn::engine::testing

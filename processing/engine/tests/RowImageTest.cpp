@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/EnginePassFunctions.h"
 #include "engine/EngineStatus.h"
 #include "engine/EngineTesting.h"
 #include "engine/RowImage.h"
@@ -74,7 +75,7 @@ TEST(RowImages, CopyAndMarkBackground) {
   RowImage copy = Make(4, 3);
   EngineCopyRows(image, copy);
   ExpectSame(image, copy);
-  EngineMarkBackground(copy, mask);
+  EngineMarkBackground(ViewOf(copy), ViewOf(mask));
   EXPECT_EQ(copy.at(1, 1), 255);
   EXPECT_EQ(copy.at(2, 2), 255);
   EXPECT_EQ(copy.at(3, 0), 3);
@@ -85,7 +86,7 @@ TEST(RowImages, DilatingOnePixelMakesItsSquareForeground) {
   RowImage mask = Background(30, 25);
   mask.at(10, 10) = 0x05;
   mask.at(20, 20) = 0x80 | 0x33;
-  EngineDilateMask(mask, 5);
+  EngineDilateMask(ViewOf(mask), 5);
   for (int32_t y = 0; y < 25; ++y) {
     for (int32_t x = 0; x < 30; ++x) {
       const bool inside = x >= 5 && x <= 15 && y >= 5 && y <= 15;
@@ -111,7 +112,7 @@ TEST(RowImages, DilationMatchesItsDefinitionForAnyRadius) {
         }
       }
       const RowImage expected = DilatedByDefinition(mask, radius);
-      EngineDilateMask(mask, radius);
+      EngineDilateMask(ViewOf(mask), radius);
       SCOPED_TRACE(::testing::Message() << size.width << " x " << size.height << " radius " << radius);
       ExpectSame(mask, expected);
     }

@@ -7,6 +7,7 @@
 #include "engine/EngineContext.h"
 #include "engine/EngineFeatures.h"
 #include "engine/EnginePasses.h"
+#include "engine/EngineStageObserver.h"
 #include "engine/RowImage.h"
 
 namespace sarn::engine {
@@ -21,8 +22,8 @@ inline constexpr int32_t kMaskDilationRadius = 5;
 // `source` (S) is changed in place; `out` is refilled.
 int32_t EngineExtract(RowImage& source, EngineFeatures& out, const EngineContext& ctx);
 
-// The same with a given pass table.
+// The same with a given pass table, showing each step's result to `observer` when one is given.
 int32_t EngineExtractWith(const EnginePassTable& passes, RowImage& source, EngineFeatures& out,
-                          const EngineContext& ctx);
+                          const EngineContext& ctx, EngineStageObserver* observer = nullptr);
 
 }  // namespace sarn::engine

@@ -1,47 +1,34 @@
-// The engine's pass functions that make up the default pass table (EnginePasses.h documents each one).
+// The engine's pass functions that make up the default pass table (EnginePasses.h documents each one): the pass
+// headers, and the few passes that have none of their own.
 #pragma once
 
 #include <cstdint>
 
+#include "Binarization.h"
+#include "BlockOrientation.h"
+#include "ForegroundMask.h"
+#include "MinutiaDetection.h"
+#include "MinutiaFilter.h"
+#include "OrientationField.h"
+#include "RidgeSmoothing.h"
+#include "RowView.h"
+#include "SingularPoints.h"
+#include "SkeletonRepair.h"
+#include "Smoothing.h"
+#include "Thinning.h"
 #include "engine/BlockMap.h"
 #include "engine/EngineFeatures.h"
-#include "engine/RowImage.h"
 
 namespace sarn::engine {
 
-void EngineBoxSmooth3(RowImage& image);
-void EngineBoxMean(RowImage& image, int32_t radius);
-void EngineNormalizeContrast(const RowImage& source, RowImage& mean, int32_t radius);
-void EngineBlockOrientation(const RowImage& grey, int32_t flatThreshold, BlockMap& codes, BlockMap& weakness);
 void EngineMaskWeakBlocks(BlockMap& codes, const BlockMap& weakness, int32_t weaknessLimit);
 void EngineBlockSingularPoints(const BlockMap& codes, SingularPointList& blockPoints);
-void EngineOrientationField(RowImage& grey, RowImage& field, int32_t radius, int32_t weaknessRadius,
-                            int32_t flatThreshold, bool squaredDifferences);
-void EngineLocateSingularPoints(const RowImage& field, SingularPointList& blockPoints, SingularPointList& points);
-int32_t EngineForegroundMask(RowImage& field, const RowImage& weakness, const SingularPointList& points,
-                             int32_t halfWindow, int32_t weaknessLimit);
-void EngineFillMaskHoles(RowImage& map);
-void EngineOrientedSmooth(RowImage& source, const RowImage& field);
-void EngineBinarizeTwoMeans(const RowImage& source, RowImage& out, int32_t smallRadius, int32_t largeRadius);
-void EngineEdgeDensity(RowImage& binary, const RowImage& field, int32_t radius);
-void EngineAdaptiveBinarize(RowImage& source, const RowImage& density, int32_t densityHigh, int32_t densityLow,
-                            int32_t smallRadius, int32_t middleRadius, int32_t largeRadius);
-void EngineBinarizeLocalMean(RowImage& source, int32_t radius);
-void EngineBinaryOrientedSmooth(RowImage& source, int32_t radius, int32_t passes);
-void EngineSmoothingLevels(const RowImage& source, RowImage& field, RowImage& levels,
-                           const SingularPointList& points, int32_t radius, int32_t weaknessHigh,
-                           int32_t weaknessLow, int32_t base, int32_t steps);
-void EngineLevelSmooth(RowImage& source, const RowImage& field, RowImage& levels);
-void EngineMajority3(RowImage& binary);
-uint8_t EngineEdgeRatio(const RowImage& binary, const RowImage& mask);
-void EngineThin(RowImage& skeleton, int32_t iterationLimit);
-void EngineBridgeGaps(RowImage& skeleton, const RowImage& field);
-void EngineRepairJunctions(RowImage& skeleton, const RowImage& field);
-void EngineDetectMinutiae(RowImage& skeleton, const RowImage& field, MinutiaList& minutiae);
-void EngineFilterMinutiae(const RowImage* sourceCopy, const RowImage& field, MinutiaList& minutiae,
-                          bool pairFilter, bool goodImage);
-void EngineCompactMinutiae(MinutiaList& minutiae);
 
-// EngineDilateMask and EngineMarkBackground: RowImage.h.
+// Sets every pixel of `image` to 255 where the mask pixel has bit 7 set.
+void EngineMarkBackground(const RowView& image, const ConstRowView& mask);
+
+// A pixel becomes foreground when a foreground pixel lies in the square of side 2 radius + 1 around it (cut at the
+// borders), background otherwise; the low 7 bits stay. Cost per pixel independent of the radius.
+void EngineDilateMask(const RowView& mask, int radius);
 
 }  // namespace sarn::engine

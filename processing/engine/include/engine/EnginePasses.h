@@ -5,8 +5,9 @@
 // the pixel is background), C an untouched copy of the source (only when parameter 10019 is on). All are
 // row images of the working size, w × h with 16 <= w, h <= 2048. Binary images hold 0 for ridges and 255 for
 // valleys and background. No pass fails: image sizes and parameter ranges are checked before a run. A pass that
-// needs scratch memory takes it with MakeScratch (Allocation.h), which throws std::bad_alloc; the entry points
-// turn that into -2.
+// needs scratch memory takes it from the engine's allocator (Allocation.h), which throws std::bad_alloc; the entry
+// points turn that into -2. Each pass gets its inputs as read-only views and its part of the run's
+// ExtractionSettings.
 //
 // Every pass reads only the values from before the pass (keeping row copies where it writes in place), and
 // every window operation costs the same per pixel whatever its radius.
@@ -14,23 +15,24 @@
 
 #include <cstdint>
 
+#include "RowView.h"
 #include "engine/BlockMap.h"
 #include "engine/EngineFeatures.h"
-#include "engine/RowImage.h"
+#include "engine/ExtractionSettings.h"
 
 namespace sarn::engine {
 
 struct EnginePassTable {
   // Driver steps 2 and 5: every pixel := the mean of its 3 × 3 window (clipped at the borders).
-  void (*boxSmooth3)(RowImage& image);
+  void (*boxSmooth3)(const RowView& image);
   // Steps 3 and 14: every pixel := the mean of its (2 radius + 1)² window (10026 on A; 10029 on A's density).
-  void (*boxMean)(RowImage& image, int32_t radius);
+  void (*boxMean)(const RowView& image, int radius);
   // Step 4: A (holding the local mean of S) := S stretched around that mean; deviation window `radius` (10027).
-  void (*normalizeContrast)(const RowImage& source, RowImage& mean, int32_t radius);
+  void (*normalizeContrast)(const ConstRowView& source, const RowView& mean, int radius);
 
   // Step 6: block orientation codes and weaknesses of the grey A over the block grid (maps sized w/16 × h/16),
   // flat threshold 10009.
-  void (*blockOrientation)(const RowImage& grey, int32_t flatThreshold, BlockMap& codes, BlockMap& weakness);
+  void (*blockOrientation)(const ConstRowView& grey, int flatThreshold, BlockMap& codes, BlockMap& weakness);
   // Step 6: codes := 255 for a block with fewer than 5 blocks of weakness below `weaknessLimit` (10011) in its
   // 3 × 3 neighbourhood.
   void (*maskWeakBlocks)(BlockMap& codes, const BlockMap& weakness, int32_t weaknessLimit);
@@ -39,64 +41,62 @@ struct EnginePassTable {
 
   // Step 8: B := the per-pixel orientation codes of the grey A (no mask bit), A := the weakness map. Radii
   // 10030 (codes) and 10033 (weakness), flat threshold 10008, squared differences when 10034 is on.
-  void (*orientationField)(RowImage& grey, RowImage& field, int32_t radius, int32_t weaknessRadius,
-                           int32_t flatThreshold, bool squaredDifferences);
+  void (*orientationField)(const OrientationFieldSettings& settings, const RowView& grey, const RowView& field);
   // Step 9: the pixel singular points of the feature set from B and the block points (which it consumes).
-  void (*locateSingularPoints)(const RowImage& field, SingularPointList& blockPoints, SingularPointList& points);
+  void (*locateSingularPoints)(const ConstRowView& field, SingularPointList& blockPoints, SingularPointList& points);
   // Step 10: sets bit 7 of B for background pixels from the weakness map A and returns the foreground measure
   // (mean weakness of the foreground, 0..255; 255 when there is none). Half window 10038, limit 10010.
-  int32_t (*foregroundMask)(RowImage& field, const RowImage& weakness, const SingularPointList& points,
-                            int32_t halfWindow, int32_t weaknessLimit);
+  int (*foregroundMask)(const RowView& field, const ConstRowView& weakness, const SingularPointList& points,
+                        const ForegroundMaskSettings& settings);
   // Step 11 (10036 on): dilates the background bit of B, radius 5.
-  void (*dilateMask)(RowImage& mask, int32_t radius);
+  void (*dilateMask)(const RowView& mask, int radius);
   // Step 12 (10035 on): on A, a copy of B: 255 for the background connected to the border, else 0. The driver
   // then takes bit 7 of every pixel of B from A.
-  void (*fillMaskHoles)(RowImage& map);
+  void (*fillMaskHoles)(const RowView& map);
 
   // Step 13: S smoothed along the codes of B.
-  void (*orientedSmooth)(RowImage& source, const RowImage& field);
+  void (*orientedSmooth)(const RowView& source, const ConstRowView& field);
   // Step 14 (10001 on): A := binary S against the two means of radii 10003 and 10005.
-  void (*binarizeTwoMeans)(const RowImage& source, RowImage& out, int32_t smallRadius, int32_t largeRadius);
+  void (*binarizeTwoMeans)(const ConstRowView& source, const RowView& out, int smallRadius, int largeRadius);
   // Step 14 (10001 on): A (binary) := its edge density under the mask of B, radius 10028.
-  void (*edgeDensity)(RowImage& binary, const RowImage& field, int32_t radius);
+  void (*edgeDensity)(const RowView& binary, const ConstRowView& field, int radius);
   // Steps 14 and 15 (10001 on): S := binary S, the window chosen by the density A against 10006 (high) and
   // 10007 (low): radii 10003 (dense), 10004, 10005 (sparse).
-  void (*adaptiveBinarize)(RowImage& source, const RowImage& density, int32_t densityHigh, int32_t densityLow,
-                           int32_t smallRadius, int32_t middleRadius, int32_t largeRadius);
+  void (*adaptiveBinarize)(const RowView& source, const ConstRowView& density,
+                           const AdaptiveBinarizeSettings& settings);
   // Steps 14 and 15 (10001 off): S := binary S against its local mean of radius 10004.
-  void (*binarizeLocalMean)(RowImage& source, int32_t radius);
+  void (*binarizeLocalMean)(const RowView& source, int radius);
 
   // Step 15 (10012 not 0): S smoothed along its own orientation, radius 10031, 10012 passes.
-  void (*binaryOrientedSmooth)(RowImage& source, int32_t radius, int32_t passes);
+  void (*binaryOrientedSmooth)(const RowView& source, int radius, int passes);
   // Step 15 (10015 + 10016 not 0): B's codes re-estimated from S (radius 10032, bit 7 kept), the smoothing level
   // of every pixel into the low 3 bits of A from weakness high 10013, low 10014, base 10015, steps 10016.
-  void (*smoothingLevels)(const RowImage& source, RowImage& field, RowImage& levels,
-                          const SingularPointList& points, int32_t radius, int32_t weaknessHigh,
-                          int32_t weaknessLow, int32_t base, int32_t steps);
+  void (*smoothingLevels)(const ConstRowView& source, const RowView& field, const RowView& levels,
+                          const SingularPointList& points, const SmoothingLevelSettings& settings);
   // Step 15: S smoothed along B as often as each pixel's level in A says; leaves A's low 3 bits 0.
-  void (*levelSmooth)(RowImage& source, const RowImage& field, RowImage& levels);
+  void (*levelSmooth)(const RowView& source, const ConstRowView& field, const RowView& levels);
 
   // Step 16: 3 × 3 majority of the binary S; its border rows and columns become 255.
-  void (*majority3)(RowImage& binary);
+  void (*majority3)(const RowView& binary);
   // Step 16: S := 255 where B marks background.
-  void (*markBackground)(RowImage& image, const RowImage& mask);
+  void (*markBackground)(const RowView& image, const ConstRowView& mask);
   // Step 16: the share of edge pixels of the binary A under the mask of B, 0..255 (the feature set's header).
-  uint8_t (*edgeRatio)(const RowImage& binary, const RowImage& mask);
+  int (*edgeRatio)(const ConstRowView& binary, const ConstRowView& mask);
 
-  // Step 17: A thinned to a one-pixel skeleton, at most 10017 iterations.
-  void (*thin)(RowImage& skeleton, int32_t iterationLimit);
+  // Step 17: A thinned to a one-pixel skeleton, at most 10017 iterations; returns the pixels deleted.
+  int (*thin)(const RowView& skeleton, int iterationLimit);
   // Step 17: joins facing ridge endings of the skeleton A (unmasked pixels of B).
-  void (*bridgeGaps)(RowImage& skeleton, const RowImage& field);
+  void (*bridgeGaps)(const RowView& skeleton, const ConstRowView& field);
   // Step 17: removes loops, bars, spurs and small triangles around the junctions of A.
-  void (*repairJunctions)(RowImage& skeleton, const RowImage& field);
+  void (*repairJunctions)(const RowView& skeleton, const ConstRowView& field);
   // Step 17: the endings and bifurcations of A (at most 1024) into `minutiae` (emptied first).
-  void (*detectMinutiae)(RowImage& skeleton, const RowImage& field, MinutiaList& minutiae);
+  void (*detectMinutiae)(const RowView& skeleton, const ConstRowView& field, MinutiaList& minutiae);
 
-  // Step 18: marks doubtful minutiae removed (negative direction). `sourceCopy` is C, or NULL without it; the
-  // opposite-pair test runs when `pairFilter` (10018), the contrast test when `goodImage` (10019 on and the
-  // foreground measure below 96).
-  void (*filterMinutiae)(const RowImage* sourceCopy, const RowImage& field, MinutiaList& minutiae,
-                         bool pairFilter, bool goodImage);
+  // Step 18: marks doubtful minutiae removed (negative direction). `sourceCopy` is C, or an empty view without
+  // it; the opposite-pair test runs when `removeOppositePairs` (10018), the contrast test when `goodImage` (10019
+  // on and the foreground measure below 96).
+  void (*filterMinutiae)(const ConstRowView& sourceCopy, const ConstRowView& field, MinutiaList& minutiae,
+                         const MinutiaFilterSettings& settings);
   // Step 18: drops the removed minutiae, keeping the order of the rest.
   void (*compactMinutiae)(MinutiaList& minutiae);
 };

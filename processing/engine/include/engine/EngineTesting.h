@@ -10,7 +10,8 @@ namespace sarn::engine::testing {
 // The n-th engine allocation from now (n >= 1) fails as if memory were short; 0 turns the fault off.
 void FailNthAllocation(int64_t n);
 
-// Number of engine allocations made so far in this process (work images, feature sets, contexts).
+// Number of engine allocations made so far in this process (work images, feature sets, contexts, the passes'
+// scratch memory).
 int64_t AllocationsMade();
 
 // The global context while the engine is started, else NULL.

@@ -7,6 +7,7 @@
 
 #include "engine/EngineContext.h"
 #include "engine/EnginePasses.h"
+#include "engine/EngineStageObserver.h"
 #include "engine/EngineTemplate.h"
 
 namespace sarn::engine {
@@ -22,10 +23,10 @@ namespace sarn::engine {
 int32_t EngineEnhanceImage(int32_t width, int32_t height, std::span<uint8_t> image, int32_t resolutionDpi,
                            std::span<uint8_t> out, int32_t* outSize, EngineContext* ctx);
 
-// The same with a given pass table.
+// The same with a given pass table, showing each step of the extraction to `observer` when one is given.
 int32_t EngineEnhanceImageWith(const EnginePassTable& passes, int32_t width, int32_t height,
                                std::span<uint8_t> image, int32_t resolutionDpi, std::span<uint8_t> out,
-                               int32_t* outSize, EngineContext* ctx);
+                               int32_t* outSize, EngineContext* ctx, EngineStageObserver* observer = nullptr);
 
 // C form: `image` holds width × height pixels and `out` a whole EngineTemplate.
 int32_t CXEnhanceImage(int32_t width, int32_t height, uint8_t* image, int32_t resolutionDpi, EngineTemplate* out,

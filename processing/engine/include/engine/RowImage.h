@@ -41,12 +41,7 @@ std::optional<RowImage> EngineCreateRows(int32_t width, int32_t height);
 // Copies every row of `src` into `dst` (images of the same size).
 void EngineCopyRows(const RowImage& src, RowImage& dst);
 
-// Sets every pixel of `image` to 255 where the mask pixel has bit 7 set.
-void EngineMarkBackground(RowImage& image, const RowImage& mask);
-
-// A pixel becomes foreground when a foreground pixel lies in the square of side 2 radius + 1 around it (cut at the
-// borders), background otherwise; the low 7 bits stay. Cost per pixel independent of the radius.
-void EngineDilateMask(RowImage& mask, int32_t radius);
+// EngineMarkBackground and EngineDilateMask, which work on views of row images: EnginePassFunctions.h.
 
 // The 500-dpi working size: side × 500 / resolution. 0, or -101 for a resolution outside 50..5000 dpi.
 int32_t EngineWorkingSize(int32_t width, int32_t height, int32_t resolutionDpi, int32_t* workWidth,

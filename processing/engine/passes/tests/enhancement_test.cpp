@@ -111,12 +111,12 @@ TEST(Binarization, AdaptiveWindowFollowsTheDensityAndTheLargestWindowWins) {
   for (const Case& c : cases) {
     PassImage out(s);
     PassImage density(40, 40, static_cast<std::uint8_t>(c.density));
-    EngineAdaptiveBinarize(out.view(), density.view(), AdaptiveBinarizeSettings{});
+    EngineAdaptiveBinarize(out.view(), density.view(), DefaultExtractionSettings().binarize);
     PassImage reference(s);
     EngineBinarizeLocalMean(reference.view(), c.radius);
     EXPECT_EQ(out.pixels(), reference.pixels()) << "density " << c.density;
   }
-  AdaptiveBinarizeSettings overlapping;
+  AdaptiveBinarizeSettings overlapping = DefaultExtractionSettings().binarize;
   overlapping.denseThreshold = 100;
   overlapping.sparseThreshold = 150;  // densities 100..149 fall in two ranges: the largest window stands
   PassImage out(s);
@@ -145,7 +145,7 @@ TEST(Binarization, EdgeRatioAndMajority) {
 }
 
 TEST(SmoothingLevels, DefaultLevelsByWeakness) {
-  const SmoothingLevelSettings defaults;
+  const SmoothingLevelSettings defaults = DefaultExtractionSettings().levels;
   struct Case {
     int weakness;
     int level;
@@ -154,12 +154,12 @@ TEST(SmoothingLevels, DefaultLevelsByWeakness) {
 }
 
 TEST(SmoothingLevels, SettingsOutsideTheRuleStillEndWithinThreeBits) {
-  SmoothingLevelSettings reversed;
+  SmoothingLevelSettings reversed = DefaultExtractionSettings().levels;
   reversed.weaknessHigh = 20;
   reversed.weaknessLow = 30;
   reversed.base = 2;
   EXPECT_EQ(SmoothingLevel(255, reversed), 2);
-  SmoothingLevelSettings steep;
+  SmoothingLevelSettings steep = DefaultExtractionSettings().levels;
   steep.base = 5;
   steep.steps = 2'000'000'000;
   EXPECT_EQ(SmoothingLevel(255, steep), kMaxSmoothingLevel);
@@ -172,7 +172,7 @@ TEST(SmoothingLevels, LevelSmoothingClearsEveryLevel) {
   PassImage s = RandomImage(48, 48, 9);
   PassImage b(48, 48, 0);
   PassImage a(48, 48, 0xF8);
-  SmoothingLevelSettings settings;
+  SmoothingLevelSettings settings = DefaultExtractionSettings().levels;
   settings.radius = 2'147'483'647;
   EngineSmoothingLevels(s.view(), b.view(), a.view(), SingularPointList{}, settings);
   int withLevel = 0;

@@ -12,7 +12,7 @@ using testing::PassImage;
 TEST(ForegroundMask, NoClearOrientationMasksEverythingWithMeasure255) {
   PassImage b(40, 40, 127);
   PassImage weakness(40, 40, 255);
-  EXPECT_EQ(EngineForegroundMask(b.view(), weakness.view(), SingularPointList{}, 16, 196), 255);
+  EXPECT_EQ(EngineForegroundMask(b.view(), weakness.view(), SingularPointList{}, {16, 196}), 255);
   for (const auto v : b.pixels()) EXPECT_EQ(v, 127 | kBackgroundBit);
 }
 
@@ -21,7 +21,7 @@ TEST(ForegroundMask, ClearAreaStaysAndGivesItsMeanWeakness) {
   PassImage weakness(60, 60, 255);
   for (int y = 10; y < 50; ++y)
     for (int x = 10; x < 50; ++x) weakness.at(x, y) = 40;
-  const int measure = EngineForegroundMask(b.view(), weakness.view(), SingularPointList{}, 4, 196);
+  const int measure = EngineForegroundMask(b.view(), weakness.view(), SingularPointList{}, {4, 196});
   EXPECT_EQ(b.at(30, 30), 20);
   EXPECT_EQ(b.at(0, 0), 20 | kBackgroundBit);
   EXPECT_EQ(b.at(10, 10), 20 | kBackgroundBit) << "a corner of the area sees too few clear pixels";
@@ -33,7 +33,7 @@ TEST(ForegroundMask, PixelsNearASingularPointAreNeverMasked) {
   PassImage weakness(64, 64, 255);
   SingularPointList points;
   points.Append({32, 32, 0, 1});
-  const int measure = EngineForegroundMask(b.view(), weakness.view(), points, 16, 196);
+  const int measure = EngineForegroundMask(b.view(), weakness.view(), points, {16, 196});
   EXPECT_EQ(b.at(32, 32), 10);
   EXPECT_EQ(b.at(32 + 15, 32), 10);
   EXPECT_EQ(b.at(32 + 16, 32), 10 | kBackgroundBit);

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "FeatureCapture.h"
 #include "Thinning.h"
 #include "engine/EngineLifecycle.h"
 #include "engine/EnginePassFunctions.h"
@@ -20,7 +22,7 @@
 namespace sarn::engine {
 namespace {
 
-// What one run showed: copies taken by a pass table around the engine's own passes.
+// What one run showed: copies of the steps the run showed its observer.
 struct RunCapture {
   std::vector<std::uint8_t> orientation;  // B right after the orientation field
   std::vector<std::uint8_t> blockCodes;   // the block grid after the weak blocks are masked
@@ -34,42 +36,33 @@ struct RunCapture {
   int result = 0;
 };
 
-RunCapture* gCapture = nullptr;
-
-std::vector<std::uint8_t> Copy(const RowImage& image) {
+std::vector<std::uint8_t> Copy(const ConstRowView& image) {
   std::vector<std::uint8_t> pixels;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) pixels.push_back(image.at(x, y));
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) pixels.push_back(image(x, y));
   return pixels;
 }
 
-EnginePassTable CapturingPasses() {
-  EnginePassTable passes = EngineDefaultPasses();
-  passes.orientationField = [](RowImage& grey, RowImage& field, int32_t r1, int32_t r2, int32_t flat, bool sq) {
-    EngineDefaultPasses().orientationField(grey, field, r1, r2, flat, sq);
-    gCapture->orientation = Copy(field);
-  };
-  passes.maskWeakBlocks = [](BlockMap& codes, const BlockMap& weakness, int32_t limit) {
-    EngineDefaultPasses().maskWeakBlocks(codes, weakness, limit);
-    gCapture->blockColumns = codes.columns();
-    gCapture->blockCodes.clear();
+// Takes the copies of RunCapture as the run shows its steps.
+class CapturingObserver : public testing::FeatureCapture {
+ public:
+  explicit CapturingObserver(RunCapture& capture) : capture_(capture) {}
+  using FeatureCapture::Stage;
+  void Stage(std::string_view key, const ConstRowView& image) override {
+    if (key == "orientation-field") capture_.orientation = Copy(image);
+    if (key == "skeleton") capture_.skeleton = Copy(image);
+  }
+  void Stage(std::string_view key, const BlockMap& codes) override {
+    if (key != "block-orientation") return;
+    capture_.blockColumns = codes.columns();
+    capture_.blockCodes.clear();
     for (int by = 0; by < codes.rows(); ++by)
-      for (int bx = 0; bx < codes.columns(); ++bx) gCapture->blockCodes.push_back(codes.at(bx, by));
-  };
-  passes.locateSingularPoints = [](const RowImage& field, SingularPointList& blocks, SingularPointList& points) {
-    EngineDefaultPasses().locateSingularPoints(field, blocks, points);
-    gCapture->singularPoints = points;
-  };
-  passes.thin = [](RowImage& skeleton, int32_t limit) {
-    EngineDefaultPasses().thin(skeleton, limit);
-    gCapture->skeleton = Copy(skeleton);
-  };
-  passes.compactMinutiae = [](MinutiaList& minutiae) {
-    EngineDefaultPasses().compactMinutiae(minutiae);
-    gCapture->minutiae = minutiae;
-  };
-  return passes;
-}
+      for (int bx = 0; bx < codes.columns(); ++bx) capture_.blockCodes.push_back(codes.at(bx, by));
+  }
+
+ private:
+  RunCapture& capture_;
+};
 
 struct Sample {
   fpgen::Finger finger;  // the impression reads its finger's ridge model
@@ -88,14 +81,15 @@ Sample ExtractNow(std::uint64_t seed, bool clean, std::optional<fpgen::FingerCla
   run.width = sample.impression.image().width;
   run.height = sample.impression.image().height;
   run.processed = sample.impression.image().pixels;
-  gCapture = &run;
+  CapturingObserver observer(run);
   EngineInit();
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   int32_t size = 0;
-  run.result = EngineEnhanceImageWith(CapturingPasses(), run.width, run.height, run.processed, 500, out, &size,
-                                      nullptr);
+  run.result = EngineEnhanceImageWith(EngineDefaultPasses(), run.width, run.height, run.processed, 500, out, &size,
+                                      nullptr, &observer);
   EngineTerminate();
-  gCapture = nullptr;
+  run.singularPoints = observer.singular;
+  run.minutiae = observer.minutiae;
   return sample;
 }
 

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <vector>
 
+#include "FeatureCapture.h"
 #include "engine/EngineContext.h"
 #include "engine/EngineLifecycle.h"
-#include "engine/EnginePassFunctions.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
 #include "fpgen/fpgen.h"
@@ -38,26 +38,7 @@ class Fnv1a {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-struct Features {
-  MinutiaList minutiae;
-  SingularPointList singular;
-};
-
-Features* gFeatures = nullptr;
-
-// The default passes, with copies of the final minutiae and singular points taken on the way.
-EnginePassTable CapturingPasses() {
-  EnginePassTable passes = EngineDefaultPasses();
-  passes.locateSingularPoints = [](const RowImage& field, SingularPointList& blocks, SingularPointList& points) {
-    EngineDefaultPasses().locateSingularPoints(field, blocks, points);
-    gFeatures->singular = points;
-  };
-  passes.compactMinutiae = [](MinutiaList& minutiae) {
-    EngineDefaultPasses().compactMinutiae(minutiae);
-    gFeatures->minutiae = minutiae;
-  };
-  return passes;
-}
+using Features = testing::FeatureCapture;
 
 struct Hashes {
   std::uint64_t input = 0;  // the rendered finger: tells a generator change from an engine change
@@ -103,11 +84,10 @@ Hashes Extract(std::uint64_t seed, int width, int height, bool clean, const Cont
   EXPECT_NE(ctx, nullptr);
   if (change) change(*ctx);
   Features features;
-  gFeatures = &features;
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   std::int32_t size = 0;
-  const std::int32_t result = EngineEnhanceImageWith(CapturingPasses(), width, height, image, 500, out, &size, ctx);
-  gFeatures = nullptr;
+  const std::int32_t result =
+      EngineEnhanceImageWith(EngineDefaultPasses(), width, height, image, 500, out, &size, ctx, &features);
   EngineFreeContext(ctx);
   EngineTerminate();
 

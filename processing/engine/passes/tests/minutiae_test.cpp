@@ -100,11 +100,14 @@ MinutiaList ListOf(std::initializer_list<EngineMinutia> minutiae) {
   return list;
 }
 
+// The filter's settings of a new context, on an image that is not known to be good.
+MinutiaFilterSettings DefaultFilterSettings() { return {DefaultExtractionSettings().oppositePairFilter, false}; }
+
 TEST(FilterMinutiae, BorderAndBackground) {
   PassImage b(100, 100, 30);
   b.at(70, 70) = 30 | kBackgroundBit;
   MinutiaList list = ListOf({{50, 50, 10, 0, 0}, {9, 50, 10, 0, 0}, {50, 90, 10, 0, 0}, {62, 62, 10, 0, 0}});
-  EngineFilterMinutiae(RowView{}, b.view(), list, {});
+  EngineFilterMinutiae(ConstRowView{}, b.view(), list, DefaultFilterSettings());
   EXPECT_EQ(list.direction[0], 10);
   EXPECT_EQ(list.direction[1], kRemovedNearBackground);
   EXPECT_EQ(list.direction[2], kRemovedNearBackground);
@@ -115,9 +118,9 @@ TEST(FilterMinutiae, OppositeBifurcationsOnlyWithThePairSwitch) {
   PassImage b(100, 100, 30);
   for (const bool pairs : {true, false}) {
     MinutiaList list = ListOf({{50, 50, 30, 1, 0}, {53, 54, 30 + 120 + 15, 1, 0}});  // 5 pixels, 22.5 degrees off
-    MinutiaFilterSettings settings;
+    MinutiaFilterSettings settings = DefaultFilterSettings();
     settings.removeOppositePairs = pairs;
-    EngineFilterMinutiae(RowView{}, b.view(), list, settings);
+    EngineFilterMinutiae(ConstRowView{}, b.view(), list, settings);
     EXPECT_EQ(list.direction[0] < 0, pairs);
     EXPECT_EQ(list.direction[1] < 0, pairs);
   }
@@ -129,9 +132,9 @@ TEST(FilterMinutiae, CrowdingRemovesAPointWithSixCloseNeighbours) {
     MinutiaList list;
     list.Append({100, 100, 10, 0, 0});
     for (int i = 0; i < neighbours; ++i) list.Append({100 + 2 * (i + 1), 100 + (i % 2), 10, 0, 0});
-    MinutiaFilterSettings settings;
+    MinutiaFilterSettings settings = DefaultFilterSettings();
     settings.removeOppositePairs = false;
-    EngineFilterMinutiae(RowView{}, b.view(), list, settings);
+    EngineFilterMinutiae(ConstRowView{}, b.view(), list, settings);
     EXPECT_EQ(list.direction[0] < 0, neighbours == 6) << neighbours;
   }
 }
@@ -140,7 +143,7 @@ TEST(FilterMinutiae, LowContrastPatchesGoOnGoodImagesOnly) {
   PassImage b(100, 100, 30);
   PassImage flat(100, 100, 128);
   MinutiaList list = ListOf({{50, 50, 10, 0, 0}});
-  MinutiaFilterSettings settings;
+  MinutiaFilterSettings settings = DefaultFilterSettings();
   EngineFilterMinutiae(flat.view(), b.view(), list, settings);
   EXPECT_EQ(list.direction[0], 10);
   settings.goodImage = true;

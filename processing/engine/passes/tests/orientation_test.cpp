@@ -91,7 +91,7 @@ TEST(BlockOrientation, UniformImageIsFlatAndMaskedEverywhere) {
     for (int bx = 0; bx < 4; ++bx) EXPECT_EQ(maps.codes.at(bx, by), kBackgroundBlock);
 
   PassImage codes(64, 48);
-  EngineOrientationField(OrientationFieldSettings{}, grey.view(), codes.view());
+  EngineOrientationField(DefaultExtractionSettings().orientationField, grey.view(), codes.view());
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 64; ++x) {
       ASSERT_EQ(codes.at(x, y), kFlatCode);
@@ -112,7 +112,7 @@ TEST(BlockOrientation, GridIsWholeBlocksOnly) {
 TEST(OrientationField, SeparateRadiiAndSquaredDifferencesStillFollowTheRidges) {
   PassImage a = Stripes(80, 80, 45);
   PassImage b(80, 80);
-  OrientationFieldSettings settings;
+  OrientationFieldSettings settings = DefaultExtractionSettings().orientationField;
   settings.weaknessRadius = 6;
   settings.squaredDifferences = true;
   EngineOrientationField(settings, a.view(), b.view());
