@@ -49,6 +49,9 @@ int Height(const benchmark::State& state) { return static_cast<int>(state.range(
 class CoreLimit {
  public:
   explicit CoreLimit(bool oneCore) : limited_(oneCore) {
+    // The pool's workers start on first use and keep the affinity of the thread that started them: start them
+    // before this thread is pinned.
+    sarn::core::SharedRowBands();
     if (!limited_) return;
     ::sched_getaffinity(0, sizeof saved_, &saved_);
     cpu_set_t one;
