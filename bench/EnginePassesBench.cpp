@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "BandThreads.h"
 #include "Binarization.h"
 #include "BlockOrientation.h"
 #include "engine/EnginePassFunctions.h"
@@ -58,9 +59,7 @@ const std::vector<std::uint8_t>& RidgePixels() {
 void EnhanceSyntheticFinger(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
-  sarn::core::RowBandPool& pool = sarn::core::SharedRowBands();
-  const unsigned allThreads = pool.Workers() + 1;
-  pool.LimitThreads(state.range(2) == 0 ? allThreads : static_cast<unsigned>(state.range(2)));
+  const sarn::bench::BandThreads threads(state.range(2));
   const std::vector<std::uint8_t> finger = FingerPixels(width, height);
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   EngineInit();
@@ -70,8 +69,7 @@ void EnhanceSyntheticFinger(benchmark::State& state) {
     benchmark::DoNotOptimize(EngineEnhanceImage(width, height, image, 500, out, &size, nullptr));
   }
   EngineTerminate();
-  pool.LimitThreads(allThreads);
-  state.counters["threads"] = static_cast<double>(state.range(2) == 0 ? allThreads : state.range(2));
+  state.counters["threads"] = static_cast<double>(threads.Count());
 }
 BENCHMARK(EnhanceSyntheticFinger)
     ->ArgNames({"width", "height", "threads"})

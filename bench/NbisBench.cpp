@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "BandThreads.h"
 #include "core/RowBands.h"
 #include "fpgen/fpgen.h"
 #include "nbis/detector_outputs.h"
@@ -40,15 +41,6 @@ std::vector<uint8_t> BinaryImpression(int width, int height) {
 int Width(const benchmark::State& state) { return int(state.range(0)); }
 int Height(const benchmark::State& state) { return int(state.range(1)); }
 
-// Limits the row-band pool to the benchmark's thread count (1, or every core) while it runs.
-class PoolThreads {
- public:
-  explicit PoolThreads(const benchmark::State& state) { sarn::core::SharedRowBands().LimitThreads(unsigned(state.range(2))); }
-  ~PoolThreads() { sarn::core::SharedRowBands().LimitThreads(sarn::core::SharedRowBands().Workers() + 1); }
-  PoolThreads(const PoolThreads&) = delete;
-  PoolThreads& operator=(const PoolThreads&) = delete;
-};
-
 // Both image sizes, each on one thread and on every core.
 void SizesAndThreads(benchmark::internal::Benchmark* b) {
   const int every = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -59,7 +51,7 @@ void SizesAndThreads(benchmark::internal::Benchmark* b) {
 }
 
 void RunDetector(benchmark::State& state, std::vector<uint8_t> pixels) {
-  PoolThreads threads(state);
+  const sarn::bench::BandThreads threads(state.range(2));
   int found = 0;
   for (auto _ : state) {
     DetectorOutputs out;
@@ -79,7 +71,7 @@ BENCHMARK(BM_GetMinutiaeBinary)->Apply(SizesAndThreads);
 
 void BM_CompNfiq(benchmark::State& state) {
   std::vector<uint8_t> pixels = Impression(Width(state), Height(state));
-  PoolThreads threads(state);
+  const sarn::bench::BandThreads threads(state.range(2));
   int nfiq = 0;
   for (auto _ : state) {
     int flag = 0;

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "BandThreads.h"
 #include "core/RowBands.h"
 #include "fpgen/fpgen.h"
 #include "nbis/detector_outputs.h"
@@ -44,32 +45,29 @@ std::vector<std::uint8_t> Impression(int width, int height) {
 int Width(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 int Height(const benchmark::State& state) { return static_cast<int>(state.range(1)); }
 
-// Runs a benchmark body on every core, or on one core only: the process pinned to the core it runs on and the
-// row bands limited to the caller, for as long as the holder lives.
+// Runs a benchmark body on every core, or on one core only: the calling thread (and the threads it starts)
+// pinned to the core it runs on and the row bands kept on it, for as long as the holder lives.
 class CoreLimit {
  public:
-  explicit CoreLimit(bool oneCore) : limited_(oneCore) {
-    // The pool's workers start on first use and keep the affinity of the thread that started them: start them
-    // before this thread is pinned.
-    sarn::core::SharedRowBands();
+  // The pool's workers start on first use and keep the affinity of the thread that started them: `bands_` starts
+  // them before this thread is pinned.
+  explicit CoreLimit(bool oneCore) : limited_(oneCore), bands_(oneCore ? 1 : 0) {
     if (!limited_) return;
     ::sched_getaffinity(0, sizeof saved_, &saved_);
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(::sched_getcpu(), &one);
     ::sched_setaffinity(0, sizeof one, &one);
-    sarn::core::SharedRowBands().LimitThreads(1);
   }
   ~CoreLimit() {
-    if (!limited_) return;
-    sarn::core::SharedRowBands().LimitThreads(sarn::core::SharedRowBands().Workers() + 1);
-    ::sched_setaffinity(0, sizeof saved_, &saved_);
+    if (limited_) ::sched_setaffinity(0, sizeof saved_, &saved_);
   }
   CoreLimit(const CoreLimit&) = delete;
   CoreLimit& operator=(const CoreLimit&) = delete;
 
  private:
   bool limited_;
+  sarn::bench::BandThreads bands_;
   cpu_set_t saved_{};
 };
 
