@@ -119,6 +119,6 @@ int GetImageNfiq(const CXImage* image, int* nfiq) {
   const int value = image != nullptr ? ComputeNfiq(image->pixels, image->width, image->height, image->depth,
                                                    image->resolution)
                                      : kCxfFailed;
-  *nfiq = value >= 1 && value <= kWorstNfiq ? value : kWorstNfiq;
+  *nfiq = processing::IsNfiq(value) ? value : kWorstNfiq;
   return kCxfOk;
 }

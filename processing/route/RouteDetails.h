@@ -2,6 +2,7 @@
 // images only, so any other depth finds no minutiae and rates 5, as the C calls have always answered.
 #pragma once
 
+#include "processing/Extraction.h"
 #include "processing/TemplateRoute.h"
 
 namespace sarn::processing {
@@ -9,7 +10,7 @@ namespace sarn::processing {
 inline constexpr int kDetectorDepth = 8;
 
 // NFIQ values run from 1 (best) to 5.
-inline bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= 5; }
+inline bool IsNfiq(int nfiq) { return nfiq >= 1 && nfiq <= kWorstNfiq; }
 
 core::Result<FoundMinutiae> DetectAtDepth(core::MutableGreyView enhanced, int depth);
 core::Result<FoundMinutiae> ExtractAtDepth(core::MutableGreyView image, int maxMinutiae, int depth);

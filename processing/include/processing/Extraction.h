@@ -9,8 +9,6 @@
 
 // The largest template the minutiae engine writes: the scratch buffer its enhancement needs.
 inline constexpr int kEngineScratchTemplateBytes = 21770;
-// Minutiae whose quality (reliability in percent) is at most this are dropped.
-inline constexpr int kDroppedMinutiaQuality = 24;
 // The detector always works at 500 pixels per inch.
 inline constexpr double kDetectorPixelsPerMillimetre = 19.68503937007874;
 // The NFIQ reported when it cannot be computed.
