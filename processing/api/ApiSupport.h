@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 
+#include "core/GreyView.h"
 #include "processing/CompactRecord.h"
 #include "processing/ImageRecord.h"
 #include "processing/MinutiaeRecord.h"
@@ -22,6 +23,11 @@ inline void Progress(const char* text) { WriteProcessingLog(text, kProgressLoggi
 
 inline std::size_t PixelCount(int width, int height) {
   return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+}
+
+// True when the image holds exactly its width x height pixels.
+inline bool HoldsItsPixels(const core::GreyImage& image) {
+  return image.width > 0 && image.height > 0 && image.pixels.size() == PixelCount(image.width, image.height);
 }
 
 // Copies `bytes` into `out`; false (nothing written) when they do not fit.

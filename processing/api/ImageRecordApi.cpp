@@ -82,8 +82,8 @@ int FailExtraction(int* tplSize, int result) {
 
 // The decoded image data of the record's last view, with the finger position.
 struct DecodedImage {
-  std::vector<std::uint8_t> pixels;
-  int width = 0, height = 0, depth = 0, ppi = 0, lossy = 0, fingerPosition = 0;
+  WsqImage wsq;
+  int fingerPosition = 0;
 };
 
 // 0 when the last view's data could be read (step 1) and decoded as WSQ (step 2); else the failing step.
@@ -97,16 +97,8 @@ int DecodeRecordImage(const std::uint8_t* fir, int firLen, DecodedImage& image) 
   bool decoded = false;
   try {
     auto read = Seams().wsqDecode({data, data != nullptr ? static_cast<std::size_t>(std::max(length, 0)) : 0});
-    decoded = read && read->image.width > 0 && read->image.height > 0 &&
-              read->image.pixels.size() == api::PixelCount(read->image.width, read->image.height);
-    if (decoded) {
-      image.pixels = std::move(read->image.pixels);
-      image.width = read->image.width;
-      image.height = read->image.height;
-      image.depth = read->depth;
-      image.ppi = read->image.ppi;
-      image.lossy = read->lossy ? 1 : 0;
-    }
+    decoded = read && api::HoldsItsPixels(read->image);
+    if (decoded) image.wsq = std::move(*read);
   } catch (const std::bad_alloc&) {
     decoded = false;
   }
@@ -194,9 +186,10 @@ static int GetTemplateFromFIRBody(Output tplOut, int* tplSize, const std::uint8_
     return FailExtraction(tplSize, kCxFailed);
   }
   int length = 0;
+  const sarn::core::GreyImage& decoded = image.wsq.image;
   const int result =
-      GetTemplateFromRaw(tplOut, &length, image.pixels.data(), image.width, image.height, image.depth, image.ppi,
-                         impressionType, image.fingerPosition, nfiq, maxMinutiae, useFingerJet);
+      GetTemplateFromRaw(tplOut, &length, decoded.pixels.data(), decoded.width, decoded.height, image.wsq.depth,
+                         decoded.ppi, impressionType, image.fingerPosition, nfiq, maxMinutiae, useFingerJet);
   if (result != kCxOk) {
     return FailExtraction(tplSize, result == kCxOutputCapacityTooSmall ? result : kCxFailed);
   }
@@ -226,13 +219,13 @@ static int GetRawFromFIRBody(Output image, int* width, int* height, int* bitDept
   if (fir == nullptr || firLen <= 0 || DecodeRecordImage(fir, firLen, decoded) != 0) {
     return kCxFailed;
   }
-  if (!api::CopyOut(image, decoded.pixels)) {
+  if (!api::CopyOut(image, decoded.wsq.image.pixels)) {
     return kCxOutputCapacityTooSmall;
   }
-  *width = decoded.width;
-  *height = decoded.height;
-  *bitDepth = decoded.depth;
-  *resolution = decoded.ppi;
+  *width = decoded.wsq.image.width;
+  *height = decoded.wsq.image.height;
+  *bitDepth = decoded.wsq.depth;
+  *resolution = decoded.wsq.image.ppi;
   return kCxOk;
 }
 

@@ -14,9 +14,6 @@ namespace {
 
 constexpr const char* kWsqComment = "NULL";
 
-bool HoldsItsPixels(const core::GreyImage& image) {
-  return image.width > 0 && image.height > 0 && image.pixels.size() == api::PixelCount(image.width, image.height);
-}
 
 void ZeroAll(std::initializer_list<int*> outputs) {
   for (int* output : outputs) {
@@ -60,7 +57,7 @@ static int GetRawFromWsqBody(Output out, int* width, int* height, int* depth, in
   try {
     if (wsq != nullptr && wsqLen > 0) {
       auto decoded = Seams().wsqDecode({wsq, static_cast<std::size_t>(wsqLen)});
-      if (decoded && HoldsItsPixels(decoded->image)) image = std::move(*decoded);
+      if (decoded && api::HoldsItsPixels(decoded->image)) image = std::move(*decoded);
     }
   } catch (const std::bad_alloc&) {
     image.reset();

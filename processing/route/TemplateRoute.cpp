@@ -49,14 +49,8 @@ core::Result<FoundMinutiae> DetectAtDepth(core::MutableGreyView enhanced, int de
   StretchContrast(enhanced.pixels, enhanced.width, enhanced.height);
   if (depth != kDetectorDepth) return Failed::Failure(kCxfFailed);
   try {
-    core::Result<nbis::Detection> detected = Seams().detectMinutiae(enhanced.View(), kDetectorPixelsPerMillimetre);
-    if (!detected) return Failed::Failure(kCxfFailed);
-    FoundMinutiae found;
-    found.minutiae = std::move(detected->minutiae);
-    found.binarised = std::move(detected->binarised);
-    found.width = detected->width;
-    found.height = detected->height;
-    return found;
+    core::Result<FoundMinutiae> detected = Seams().detectMinutiae(enhanced.View(), kDetectorPixelsPerMillimetre);
+    return detected ? std::move(detected) : Failed::Failure(kCxfFailed);
   } catch (const std::bad_alloc&) {
     return Failed::Failure(kCxfFailed);
   }

@@ -12,6 +12,7 @@
 #include "core/Minutia.h"
 #include "core/Result.h"
 #include "core/TemplateRequest.h"
+#include "nbis/detection.h"
 
 namespace sarn::processing {
 
@@ -19,12 +20,8 @@ namespace sarn::processing {
 // when it was not 0, else the enhancement's result (0, -103 or a failure).
 int Enhance(core::MutableGreyView image);
 
-struct FoundMinutiae {
-  std::vector<core::Minutia> minutiae;  // in detector order
-  std::vector<std::uint8_t> binarised;  // the detector's binarised image, width x height
-  int width = 0;
-  int height = 0;
-};
+// The detector's minutiae, in its order, and its binarised image.
+using FoundMinutiae = nbis::Detection;
 
 // Stretches the contrast of the enhanced image in place and lists the detector's minutiae; fails with -1.
 core::Result<FoundMinutiae> Detect(core::MutableGreyView enhanced);
@@ -33,8 +30,8 @@ core::Result<FoundMinutiae> Detect(core::MutableGreyView enhanced);
 void KeepForRecords(FoundMinutiae& found);
 
 // The engine's enhancement, the stretch and the detection with the engine held throughout; the minutiae records
-// keep (quality above 24), at most `maxMinutiae` of them (0 no limit). Fails with -1 (the engine, logged), -103 (no minutiae) or -102 (the engine
-// still held at the end, logged).
+// keep (quality above 24), at most `maxMinutiae` of them (0 no limit). Fails with -1 (the engine, logged), -103
+// (no minutiae) or -102 (the engine still held at the end, logged).
 core::Result<FoundMinutiae> ExtractMinutiae(core::MutableGreyView image, int maxMinutiae);
 
 // NFIQ 1..5 of the image, 5 when it cannot be computed, with the NFIQ progress texts.
