@@ -4,6 +4,8 @@
 #include <chrono>
 #include <exception>
 
+#include "core/UsableCores.h"
+
 namespace sarn::core {
 namespace {
 
@@ -158,7 +160,7 @@ void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
 }
 
 RowBandPool& SharedRowBands() {
-  static RowBandPool pool(std::max(1u, std::thread::hardware_concurrency()) - 1);
+  static RowBandPool pool(UsableCores() - 1);
   return pool;
 }
 

@@ -24,8 +24,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 
+#include "core/UsableCores.h"
 #include "evaluation.h"
 #include "model_source.h"
 #include "training.h"
@@ -69,7 +69,7 @@ bool Parse(int argc, char** argv, Options& o) {
   set.realisticFingers = 1000;
   o.plan.heldOutFingers = 500;
   o.plan.heldOutRealisticFingers = 250;
-  set.threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  set.threads = int(sarn::core::UsableCores());
   o.command = "build/bin/nfiq-train";
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];

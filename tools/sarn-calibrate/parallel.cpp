@@ -5,13 +5,15 @@
 #include <thread>
 #include <vector>
 
+#include "core/UsableCores.h"
+
 namespace sarn::calibrate {
 
 namespace {
 constexpr int kMaxWorkerThreads = 4;
 }  // namespace
 
-int WorkerThreads() { return std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxWorkerThreads); }
+int WorkerThreads() { return std::clamp(int(sarn::core::UsableCores()), 1, kMaxWorkerThreads); }
 
 void ParallelFor(int count, int threads, const std::function<void(int)>& work) {
   threads = std::clamp(threads, 1, std::max(count, 1));

@@ -53,8 +53,8 @@ class RowBandPool {
   unsigned sleepers_ = 0;  // under sleepMutex_
 };
 
-// This program's pool, started on first use with one worker fewer than the machine's cores. Each library that
-// links this code keeps its own.
+// This program's pool, started on first use with one worker fewer than the cores the starting thread may use
+// (UsableCores.h). Each library that links this code keeps its own.
 RowBandPool& SharedRowBands();
 
 // ForEachBand on the shared pool.
