@@ -20,15 +20,18 @@ int EngineForegroundMask(const RowView& b, const ConstRowView& weakness, const S
   const int weaknessLimit = settings.weaknessLimit;
   const std::int64_t halfWindow = NominalWindowArea(radius) / 2;
   ScratchVector<std::uint8_t> background(static_cast<std::size_t>(b.width) * b.height, 0);
-  ForEachWindowSumOfSmallRows<1>(
+  ForEachWindowSumRowOfSmallRows<1>(
       b.width, b.height, radius, 1,
       [&](int y, auto* values) {
         const std::uint8_t* row = weakness.rows[y];
         for (int x = 0; x < b.width; ++x) values[x] = row[x] < weaknessLimit ? 1 : 0;
       },
-      [&](int x, int y, const WindowValues<1>& clear, std::int64_t) {
-        background[static_cast<std::size_t>(y) * b.width + x] =
-            clear[0] <= halfWindow && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius);
+      [&](int y, const auto& clear) {
+        std::uint8_t* rowBackground = &background[static_cast<std::size_t>(y) * b.width];
+        for (int x = 0; x < b.width; ++x) {
+          rowBackground[x] =
+              clear.SumAt(x, 0) <= halfWindow && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius);
+        }
       });
 
   std::int64_t sum = 0;
