@@ -60,7 +60,7 @@ void FillEdgeRow(const ConstRowView& binary, const ConstRowView& b, int y, Sum* 
   }
 }
 
-// edges * 255 / counted for the windows of the edge density, by a divider for every count a window can hold.
+// The dividers for edges * 255 / counted of the edge density windows, one for every count a window can hold.
 // Windows of more positions than kMostTabled divide plainly: their table would take longer to build than the
 // divisions it saves.
 class EdgeShareDividers {
@@ -76,15 +76,18 @@ class EdgeShareDividers {
       byCount_[d] = ExactDivider(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(255 * d));
     }
   }
-  // edges in 0..counted, counted >= 1.
-  std::int64_t Share(std::int64_t edges, std::int64_t counted) const {
-    if (byCount_.empty()) return edges * 255 / counted;
-    return byCount_[static_cast<std::size_t>(counted)](static_cast<std::uint32_t>(edges * 255));
-  }
+  // The divider of every count, or null where they divide plainly.
+  const ExactDivider* Table() const { return byCount_.empty() ? nullptr : byCount_.data(); }
 
  private:
   ScratchVector<ExactDivider> byCount_;
 };
+
+// edges * 255 / counted, edges in 0..counted, counted >= 1, with the dividers of EdgeShareDividers::Table.
+std::int64_t EdgeShare(const ExactDivider* byCount, std::int64_t edges, std::int64_t counted) {
+  if (byCount == nullptr) return edges * 255 / counted;
+  return byCount[static_cast<std::size_t>(counted)](static_cast<std::uint32_t>(edges * 255));
+}
 
 std::array<int, 120> BuildEdgeDensityFactor() {
   constexpr int kFirst[33] = {100, 100, 100, 99, 99, 99, 98, 97, 96, 95, 95, 93, 92, 91, 90, 89, 88,
@@ -159,18 +162,21 @@ void EngineEdgeDensity(const RowView& a, const ConstRowView& b, int radius) {
   ForEachWindowSumRowOfSmallRows<2>(
       a.width, a.height, radius, 1, [&](int y, auto* values) { FillEdgeRow(binary, b, y, values); },
       [&](int y, const auto& sums) {
+        // Everything the loop reads is held in locals: the byte stores could otherwise alias it.
         std::uint8_t* out = a.rows[y];
         const std::uint8_t* codes = b.rows[y];
-        for (int x = 0; x < a.width; ++x) {
-          const std::int64_t counted = sums.SumAt(x, 0);
+        const int* percent = factor.data();
+        const ExactDivider* byCount = byCounted.Table();
+        sums.ForEachPosition([out, codes, percent, byCount](int x, const auto* left, const auto* right) {
+          const std::int64_t counted = right[0] - left[0];
           if (counted == 0) {
             out[x] = 0;
-            continue;
+            return;
           }
-          const std::int64_t share = byCounted.Share(sums.SumAt(x, 1), counted);
+          const std::int64_t share = EdgeShare(byCount, right[1] - left[1], counted);
           const int code = codes[x] & 0x7F;
-          out[x] = static_cast<std::uint8_t>(code < 120 ? share * factor[code] / 100 : share);
-        }
+          out[x] = static_cast<std::uint8_t>(code < 120 ? share * percent[code] / 100 : share);
+        });
       });
 }
 

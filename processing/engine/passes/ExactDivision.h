@@ -21,9 +21,9 @@ class ExactDivider {
   static constexpr std::uint32_t kMostNumerator = std::numeric_limits<std::int32_t>::max();
 
   // Division by 1.
-  ExactDivider() = default;
+  constexpr ExactDivider() = default;
   // divisor >= 1, maxNumerator <= kMostNumerator.
-  ExactDivider(std::uint32_t divisor, std::uint32_t maxNumerator) {
+  constexpr ExactDivider(std::uint32_t divisor, std::uint32_t maxNumerator) {
     assert(divisor >= 1 && maxNumerator <= kMostNumerator);
     const std::uint64_t mostExcess = std::uint64_t{maxNumerator} * (divisor - 1);
     shift_ = static_cast<std::uint32_t>(std::bit_width(mostExcess));  // smallest k with mostExcess < 2^k
@@ -32,7 +32,7 @@ class ExactDivider {
   }
 
   // n / divisor, truncated, for n in 0..maxNumerator.
-  std::uint32_t operator()(std::uint32_t n) const {
+  constexpr std::uint32_t operator()(std::uint32_t n) const {
     return static_cast<std::uint32_t>((std::uint64_t{n} * magic_) >> shift_);
   }
 

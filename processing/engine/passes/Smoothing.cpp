@@ -29,24 +29,27 @@ void InnerBoxMeans(const std::uint16_t* columns, int width, std::uint8_t* out) {
   }
 }
 
-// (v - lo) * 255 / (hi - lo) of the contrast stretch, with hi - lo in 1..255 and v - lo below it.
-std::uint8_t Stretch(int above, int range) {
-  static const std::array<ExactDivider, 256> byRange = [] {
-    std::array<ExactDivider, 256> dividers;
-    for (std::uint32_t d = 1; d < dividers.size(); ++d) dividers[d] = ExactDivider(d, 255 * 255);
-    return dividers;
-  }();
-  return static_cast<std::uint8_t>(byRange[static_cast<std::size_t>(range)](static_cast<std::uint32_t>(above * 255)));
-}
+// (v - lo) * 255 / (hi - lo) of the contrast stretch, by hi - lo.
+constexpr std::array<ExactDivider, 256> kByRange = [] {
+  std::array<ExactDivider, 256> dividers;
+  for (std::uint32_t d = 1; d < dividers.size(); ++d) dividers[d] = ExactDivider(d, 255 * 255);
+  return dividers;
+}();
 
-// The pixel v stretched over the local range mean +- dev.
-std::uint8_t NormalizedPixel(int v, int m, int dev) {
+// The pixel v stretched over the local range mean +- dev. The quotient is taken before the tests that may not
+// need it (the divider of range 0 divides by 1, and every divider takes numerators up to 255 * 255), so the
+// compiler picks the result without branches, which the pixels of a print would mispredict.
+inline std::uint8_t NormalizedPixel(int v, int m, int dev) {
   const int lo = m < dev ? 0 : m - dev;
   const int hi = m > 255 - dev ? 255 : m + dev;
-  if (hi == lo) return static_cast<std::uint8_t>(v);
-  if (v <= lo) return 0;
-  if (v >= hi) return 255;
-  return Stretch(v - lo, hi - lo);
+  const int above = std::clamp(v - lo, 0, 255);
+  const auto stretched =
+      static_cast<int>(kByRange[static_cast<std::size_t>(hi - lo)](static_cast<std::uint32_t>(above * 255)));
+  int out = stretched;
+  out = v >= hi ? 255 : out;
+  out = v <= lo ? 0 : out;
+  out = hi == lo ? v : out;
+  return static_cast<std::uint8_t>(out);
 }
 
 // Row y of the 3 x 3 box mean of g, with `columns` (width entries) to work in.

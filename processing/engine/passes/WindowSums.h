@@ -71,6 +71,17 @@ struct WindowSumRow {
   Sum InnerSumAt(int x, std::size_t c) const {
     return prefix[(static_cast<std::size_t>(x) + radius + 1) * N + c] - prefix[static_cast<std::size_t>(x - radius) * N + c];
   }
+  // Calls visit(x, left, right) for every position x of the row in order, where value c of its window sums to
+  // right[c] - left[c]: the windows inside the side borders take no clipping.
+  template <typename Visit>
+  void ForEachPosition(Visit&& visit) const {
+    auto at = [&](int column) { return prefix + static_cast<std::size_t>(column) * N; };
+    const int innerBegin = InnerBegin();
+    const int innerEnd = InnerEnd();
+    for (int x = 0; x < innerBegin; ++x) visit(x, at(FirstColumn(x)), at(LastColumn(x) + 1));
+    for (int x = innerBegin; x < innerEnd; ++x) visit(x, at(x - radius), at(x + radius + 1));
+    for (int x = innerEnd; x < width; ++x) visit(x, at(FirstColumn(x)), at(LastColumn(x) + 1));
+  }
   std::int64_t CountAt(int x) const { return rowsIn * (LastColumn(x) - FirstColumn(x) + 1); }
 };
 
