@@ -129,9 +129,10 @@ void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const
   const ScratchVector<std::uint8_t> small = ByteLocalMeans(s, settings.smallRadius);
   const ScratchVector<std::uint8_t> middle = ByteLocalMeans(s, settings.middleRadius);
   const ScratchVector<std::uint8_t> large = ByteLocalMeans(s, settings.largeRadius);
-  const int dense = settings.denseThreshold;
-  const int sparse = settings.sparseThreshold;
   ForEachRowInBands(s.height, [&](int y) {
+    // Locals, which the byte stores cannot alias.
+    const int dense = settings.denseThreshold;
+    const int sparse = settings.sparseThreshold;
     const std::size_t start = static_cast<std::size_t>(y) * s.width;
     const std::uint8_t* smallMean = &small[start];
     const std::uint8_t* middleMean = &middle[start];
@@ -139,11 +140,15 @@ void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const
     const std::uint8_t* rowDensity = density.rows[y];
     std::uint8_t* row = s.rows[y];
     for (int x = 0, width = s.width; x < width; ++x) {
+      // All three means are read, so that the choice is a select the compiler vectorises.
       const int d = rowDensity[x];
-      int mean = middleMean[x];  // every density falls in one range at least; the last test that holds wins
-      if (d >= dense) mean = smallMean[x];
-      if (d >= sparse && d <= dense - 1) mean = middleMean[x];
-      if (d <= sparse - 1) mean = largeMean[x];
+      const int smallValue = smallMean[x];
+      const int middleValue = middleMean[x];
+      const int largeValue = largeMean[x];
+      int mean = middleValue;  // every density falls in one range at least; the last test that holds wins
+      mean = d >= dense ? smallValue : mean;
+      mean = d >= sparse && d <= dense - 1 ? middleValue : mean;
+      mean = d <= sparse - 1 ? largeValue : mean;
       row[x] = row[x] < mean ? kRidge : kValley;
     }
   });

@@ -41,4 +41,13 @@ class ExactDivider {
   std::uint32_t shift_ = 0;
 };
 
+// above * 255 / range, truncated, for above in 0..255 and range in 1..255, in single precision, which loops
+// vectorise where a divider per range would need a table. It is exact: with n = above * 255 = q * range + rho,
+// rho > 0, the quotient lies at least 1 / range below q + 1, more than half a unit of the last place of q + 1
+// because range * (q + 1) <= n + range < 2^24; so the correctly rounded quotient stays below q + 1, never falls
+// below q (an integer below 2^24), and truncates to q.
+inline int StretchQuotient(int above, int range) {
+  return static_cast<int>(static_cast<float>(above * 255) / static_cast<float>(range));
+}
+
 }  // namespace sarn::engine

@@ -1,7 +1,6 @@
 #include "Smoothing.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -29,27 +28,20 @@ void InnerBoxMeans(const std::uint16_t* columns, int width, std::uint8_t* out) {
   }
 }
 
-// (v - lo) * 255 / (hi - lo) of the contrast stretch, by hi - lo.
-constexpr std::array<ExactDivider, 256> kByRange = [] {
-  std::array<ExactDivider, 256> dividers;
-  for (std::uint32_t d = 1; d < dividers.size(); ++d) dividers[d] = ExactDivider(d, 255 * 255);
-  return dividers;
-}();
-
-// The pixel v stretched over the local range mean +- dev. The quotient is taken before the tests that may not
-// need it (the divider of range 0 divides by 1, and every divider takes numerators up to 255 * 255), so the
-// compiler picks the result without branches, which the pixels of a print would mispredict.
+// The pixel v stretched over the local range mean +- dev: v where the range is flat, else 0 at or below it, 255
+// at or above it, the stretched value inside. The quotient is taken for every pixel and the cases weigh the
+// results by 0 or 1: the compiler then neither branches (which the pixels of a print would mispredict) nor
+// moves the division behind a test, and vectorises the row.
 inline std::uint8_t NormalizedPixel(int v, int m, int dev) {
   const int lo = m < dev ? 0 : m - dev;
   const int hi = m > 255 - dev ? 255 : m + dev;
-  const int above = std::clamp(v - lo, 0, 255);
-  const auto stretched =
-      static_cast<int>(kByRange[static_cast<std::size_t>(hi - lo)](static_cast<std::uint32_t>(above * 255)));
-  int out = stretched;
-  out = v >= hi ? 255 : out;
-  out = v <= lo ? 0 : out;
-  out = hi == lo ? v : out;
-  return static_cast<std::uint8_t>(out);
+  const int stretched = StretchQuotient(std::clamp(v - lo, 0, 255), std::max(hi - lo, 1));
+  const int ranged = hi == lo ? 0 : 1;
+  const int flat = 1 - ranged;
+  const int dark = ranged * (v <= lo ? 1 : 0);
+  const int bright = (ranged - dark) * (v >= hi ? 1 : 0);
+  const int inside = ranged - dark - bright;
+  return static_cast<std::uint8_t>(flat * v + bright * 255 + inside * stretched);
 }
 
 // Row y of the 3 x 3 box mean of g, with `columns` (width entries) to work in.
@@ -121,7 +113,7 @@ void EngineNormalizeContrast(const ConstRowView& s, const RowView& a, int radius
         windows.Row(row, out);
         const std::uint8_t* m = means.rows[y];
         const std::uint8_t* v = s.rows[y];
-        for (int x = 0; x < a.width; ++x) out[x] = NormalizedPixel(v[x], m[x], out[x]);
+        for (int x = 0, width = a.width; x < width; ++x) out[x] = NormalizedPixel(v[x], m[x], out[x]);
       });
 }
 

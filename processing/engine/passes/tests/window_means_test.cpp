@@ -1,5 +1,5 @@
-// Division by multiply and shift against plain division, and the windowed byte means built on it against plain
-// window sums divided by their counts.
+// Division by multiply and shift, and in single precision, against plain division, and the windowed byte means
+// built on it against plain window sums divided by their counts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -41,6 +41,12 @@ TEST(ExactDivider, EveryNumeratorOfAStretchOverAByteRange) {
   for (std::uint32_t d = 1; d <= 255; ++d) {
     const ExactDivider divide(d, 255 * 255);
     for (std::uint32_t n = 0; n <= 255 * 255; ++n) ASSERT_EQ(divide(n), n / d) << n << " / " << d;
+  }
+}
+
+TEST(StretchQuotient, EveryPixelOverEveryRangeMatchesIntegerDivision) {
+  for (int range = 1; range <= 255; ++range) {
+    for (int above = 0; above <= 255; ++above) ASSERT_EQ(StretchQuotient(above, range), above * 255 / range) << above << " / " << range;
   }
 }
 
@@ -134,6 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::make_tuple(120, 90, 40), std::make_tuple(388, 374, 128)),
                        ::testing::Values(Fill::kRandom, Fill::kAllBright, Fill::kBrightAndNearly)),
     [](const auto& info) { return ShapeName(info.param); });
+
+// The direct 3 x 3 smoothing against the same plain means, on images one and two pixels wide or high too.
+TEST(BoxSmooth3, MatchesPlainMeansOfRadiusOne) {
+  const Shape shapes[] = {{1, 1, 1}, {1, 7, 1}, {7, 1, 1}, {2, 2, 1}, {2, 9, 1}, {9, 2, 1}, {3, 3, 1}, {37, 29, 1}};
+  for (const auto& [width, height, radius] : shapes) {
+    for (const Fill fill : {Fill::kRandom, Fill::kAllBright, Fill::kBrightAndNearly}) {
+      const PassImage original = MakeImage(width, height, fill, static_cast<std::uint64_t>(width * 7 + height));
+      PassImage smoothed(original);
+      EngineBoxSmooth3(smoothed.view());
+      ASSERT_EQ(smoothed.pixels(), PlainMeans(original, radius)) << width << "x" << height;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace sarn::engine
