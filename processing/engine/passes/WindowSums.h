@@ -134,7 +134,7 @@ void ForEachWindowSumRowOfBand(int width, int height, int r, int firstRow, int e
 // Calls visit(x, y, sums, count) for every position of one row, where sums adds the values of the window's
 // positions inside the area and count is their number.
 template <std::size_t N, typename Sum, typename Visit>
-void ForEachWindowSumOfRow(int y, const WindowSumRow<N, Sum>& row, int r, Visit& visit) {
+void ForEachWindowSumOfRow(int y, const WindowSumRow<N, Sum>& row, Visit& visit) {
   auto visitClipped = [&](int x) {
     WindowValues<N> sums;
     for (std::size_t c = 0; c < N; ++c) sums[c] = row.SumAt(x, c);
@@ -142,7 +142,7 @@ void ForEachWindowSumOfRow(int y, const WindowSumRow<N, Sum>& row, int r, Visit&
   };
   const int innerBegin = row.InnerBegin();
   const int innerEnd = row.InnerEnd();
-  const std::int64_t innerCount = row.rowsIn * (2 * static_cast<std::int64_t>(r) + 1);
+  const std::int64_t innerCount = row.rowsIn * (2 * static_cast<std::int64_t>(row.radius) + 1);
   for (int x = 0; x < innerBegin; ++x) visitClipped(x);
   for (int x = innerBegin; x < innerEnd; ++x) {
     WindowValues<N> sums;
@@ -157,7 +157,7 @@ void ForEachWindowSumOfRow(int y, const WindowSumRow<N, Sum>& row, int r, Visit&
 template <std::size_t N, typename FillRow, typename Visit, typename Sum>
 void ForEachWindowSumOfRowBand(int width, int height, int r, int firstRow, int endRow, FillRow& fillRow,
                                Visit& visit) {
-  auto visitRow = [&](int y, const WindowSumRow<N, Sum>& row) { ForEachWindowSumOfRow<N, Sum>(y, row, r, visit); };
+  auto visitRow = [&](int y, const WindowSumRow<N, Sum>& row) { ForEachWindowSumOfRow<N, Sum>(y, row, visit); };
   ForEachWindowSumRowOfBand<N, Sum>(width, height, r, firstRow, endRow, fillRow, visitRow);
 }
 
@@ -206,10 +206,9 @@ void ForEachWindowSumRowOfSmallRows(int width, int height, int radius, std::int6
 template <std::size_t N, typename FillRow, typename Visit>
 void ForEachWindowSumOfSmallRows(int width, int height, int radius, std::int64_t maxValue, FillRow fillRow,
                                  Visit visit) {
-  const int r = ClampRadius(radius);
   auto visitRow = [&](int y, const auto& row) {
     using Sum = std::remove_cvref_t<decltype(*row.prefix)>;
-    ForEachWindowSumOfRow<N, Sum>(y, row, r, visit);
+    ForEachWindowSumOfRow<N, Sum>(y, row, visit);
   };
   ForEachWindowSumRowOfSmallRows<N>(width, height, radius, maxValue, fillRow, visitRow);
 }
