@@ -178,9 +178,10 @@ void EngineEdgeDensity(const RowView& a, const ConstRowView& b, int radius) {
             out[x] = 0;
             return;
           }
-          const std::int64_t share = EdgeShare(byCount, right[1] - left[1], counted);
+          // share is 0..255 and the factors 0..100: 32 unsigned bits divide by 100 at less cost.
+          const auto share = static_cast<std::uint32_t>(EdgeShare(byCount, right[1] - left[1], counted));
           const int code = codes[x] & 0x7F;
-          out[x] = static_cast<std::uint8_t>(code < 120 ? share * percent[code] / 100 : share);
+          out[x] = static_cast<std::uint8_t>(code < 120 ? share * static_cast<std::uint32_t>(percent[code]) / 100 : share);
         });
       });
 }

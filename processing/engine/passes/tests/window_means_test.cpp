@@ -2,12 +2,14 @@
 // built on it against plain window sums divided by their counts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "Binarization.h"
 #include "ExactDivision.h"
 #include "PassImage.h"
 #include "Smoothing.h"
@@ -151,6 +153,45 @@ TEST(BoxSmooth3, MatchesPlainMeansOfRadiusOne) {
       EngineBoxSmooth3(smoothed.view());
       ASSERT_EQ(smoothed.pixels(), PlainMeans(original, radius)) << width << "x" << height;
     }
+  }
+}
+
+// The edge density against plain window sums and plain division, with masked pixels and flat codes, for windows
+// whose counts the dividers cover and for windows of more than 2^16 positions, which divide plainly.
+TEST(EdgeDensity, MatchesPlainArithmetic) {
+  const Shape shapes[] = {{61, 47, 0}, {61, 47, 1}, {61, 47, 4}, {61, 47, 16}, {61, 47, 200}, {300, 260, 150}};
+  const std::array<int, 120>& factor = EdgeDensityFactor();
+  for (const auto& [width, height, radius] : shapes) {
+    TestRandom random(static_cast<std::uint64_t>(width + radius));
+    PassImage binary(width, height);
+    binary.Fill([&](int x, int y) { return ((x / 3 + y / 4) % 2 == 0) != (random.Below(7) == 0) ? 255 : 0; });
+    PassImage field(width, height);
+    field.Fill([&](int, int) { return random.Below(128) | (random.Below(5) == 0 ? kBackgroundBit : 0); });
+    auto counted = [&](int x, int y) {
+      return x >= 1 && y >= 1 && x <= width - 2 && y <= height - 2 && (field.at(x, y) & kBackgroundBit) == 0;
+    };
+    auto edge = [&](int x, int y) {
+      int sum = 0;
+      for (int ny = y - 1; ny <= y + 1; ++ny)
+        for (int nx = x - 1; nx <= x + 1; ++nx) sum += binary.at(nx, ny);
+      return sum > 8 && sum < 2287;
+    };
+    std::vector<std::uint8_t> expected(binary.pixels().size());
+    ForEachWindowSum<2>(
+        width, height, radius,
+        [&](int x, int y) {
+          const bool c = counted(x, y);
+          return WindowValues<2>{c ? 1 : 0, c && edge(x, y) ? 1 : 0};
+        },
+        [&](int x, int y, const WindowValues<2>& sums, std::int64_t) {
+          std::int64_t v = sums[0] == 0 ? 0 : sums[1] * 255 / sums[0];
+          const int code = field.at(x, y) & 0x7F;
+          if (sums[0] != 0 && code < 120) v = v * factor[code] / 100;
+          expected[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(v);
+        });
+    PassImage density(binary);
+    EngineEdgeDensity(density.view(), field.view(), radius);
+    EXPECT_EQ(density.pixels(), expected) << width << "x" << height << " radius " << radius;
   }
 }
 
