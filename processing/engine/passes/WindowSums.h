@@ -32,10 +32,31 @@ void SubtractRow(Sum* column, const Sum* values, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) column[i] -= values[i];
 }
 
-// Runs the prefix sums over the column sums: prefix[i + N] = prefix[i] + column[i].
+// Runs the prefix sums over the column sums: prefix[i + N] = prefix[i] + column[i]. Each sum waits for the one
+// before it, so with one value per position the two halves of the row run side by side, the second from zero,
+// and then take the first half's total: the same integers, with two additions in flight.
 template <std::size_t N, typename Sum>
 void PrefixRow(const Sum* column, Sum* prefix, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) prefix[i + N] = prefix[i] + column[i];
+  if constexpr (N == 1) {
+    const std::size_t split = n / 2;
+    Sum* second = prefix + split + 1;  // second[i]: column[split] + ... + column[split + i], then the prefix
+    Sum first = prefix[0];
+    Sum partial = 0;
+    for (std::size_t i = 0; i < split; ++i) {
+      first += column[i];
+      prefix[i + 1] = first;
+      partial += column[split + i];
+      second[i] = partial;
+    }
+    for (std::size_t i = split; i < n - split; ++i) {  // the last value of an odd row
+      partial += column[split + i];
+      second[i] = partial;
+    }
+    const Sum firstTotal = prefix[split];
+    for (std::size_t i = 0; i < n - split; ++i) second[i] += firstTotal;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) prefix[i + N] = prefix[i] + column[i];
+  }
 }
 
 // Adds the entering row and takes out the leaving one, and runs the prefix sums over the new column sums. The
