@@ -46,7 +46,7 @@ int EngineForegroundMask(const RowView& b, const ConstRowView& weakness, const S
     const std::uint8_t* rowBackground = &background[static_cast<std::size_t>(y) * b.width];
     std::uint8_t* field = b.rows[y];
     const std::uint8_t* rowWeakness = weakness.rows[y];
-    // Branch-free, so that the compiler vectorises it.
+    // Added up per row, without branches.
     std::int64_t rowSum = 0;
     std::int64_t rowCount = 0;
     for (int x = 0, width = b.width; x < width; ++x) {

@@ -1,7 +1,8 @@
 // Sums over the part of a centred (2r+1) x (2r+1) window that lies inside a width x height area, for every
 // position. Column sums follow the window down the rows and prefix sums run along each row, so the cost per
-// position does not depend on the radius. Every windowed pass of the engine goes through this routine, split into
-// row bands: the sums are integers, so they are the same whichever rows a band starts from.
+// position does not depend on the radius. Every windowed pass of the engine but the 3 x 3 smoothing goes through
+// this routine, split into row bands: the sums are integers, so they are the same whichever rows a band starts
+// from. The passes take the sums a row at a time (WindowSumRow) or, simpler and slower, a position at a time.
 #pragma once
 
 #include <algorithm>
