@@ -54,9 +54,11 @@ void FillEdgeRow(const ConstRowView& binary, const ConstRowView& b, int y, Sum* 
   for (int x = 1; x <= width - 2; ++x) {
     const int sum = above[x - 1] + above[x] + above[x + 1] + centre[x - 1] + centre[x] + centre[x + 1] +
                     below[x - 1] + below[x] + below[x + 1];
-    const bool counted = (codes[x] & kBackgroundBit) == 0;
-    values[2 * x] = counted ? 1 : 0;
-    values[2 * x + 1] = counted && sum > kEdgeSumLow && sum < kEdgeSumHigh ? 1 : 0;
+    // 0 or 1 each, combined without branches so that the loop vectorises.
+    const int counted = (codes[x] & kBackgroundBit) == 0 ? 1 : 0;
+    const int edge = (sum > kEdgeSumLow ? 1 : 0) & (sum < kEdgeSumHigh ? 1 : 0);
+    values[2 * x] = static_cast<Sum>(counted);
+    values[2 * x + 1] = static_cast<Sum>(counted & edge);
   }
 }
 
