@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "../Allocation.h"
+#include "ExactDivision.h"
 #include "ForegroundMask.h"
+#include "PassLimits.h"
 #include "RowBandLoop.h"
 #include "ScratchImage.h"
+#include "WindowMeans.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
@@ -17,18 +20,6 @@ constexpr int kValley = 255;
 constexpr int kEdgeSumLow = 8;
 constexpr int kEdgeSumHigh = 2287;
 constexpr int kMajoritySum = 1152;  // fewer than 5 valley pixels
-
-// Local means of an image over one window radius, all taken before anything is written.
-ScratchVector<int> LocalMeans(const ConstRowView& image, int radius) {
-  ScratchVector<int> means(static_cast<std::size_t>(image.width) * image.height);
-  ForEachWindowSumOfSmallRows<1>(
-      image.width, image.height, radius, 255,
-      [&](int y, auto* values) { WidenRow(image.rows[y], image.width, values); },
-      [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
-        means[static_cast<std::size_t>(y) * image.width + x] = static_cast<int>(sum[0] / count);
-      });
-  return means;
-}
 
 // The 3 x 3 sum around an interior pixel.
 int NeighbourhoodSum(const ConstRowView& a, int x, int y) {
@@ -49,6 +40,57 @@ bool IsCountedInterior(const ConstRowView& b, int x, int y) {
   return x >= 1 && y >= 1 && x <= b.width - 2 && y <= b.height - 2 && (b(x, y) & kBackgroundBit) == 0;
 }
 
+// The two values of every position of row y for the edge density: whether it is a counted interior pixel, and
+// whether it is also an edge.
+template <typename Sum>
+void FillEdgeRow(const ConstRowView& binary, const ConstRowView& b, int y, Sum* values) {
+  const int width = binary.width;
+  std::fill(values, values + 2 * static_cast<std::size_t>(width), Sum{0});
+  if (y < 1 || y > binary.height - 2) return;
+  const std::uint8_t* above = binary.rows[y - 1];
+  const std::uint8_t* centre = binary.rows[y];
+  const std::uint8_t* below = binary.rows[y + 1];
+  const std::uint8_t* codes = b.rows[y];
+  for (int x = 1; x <= width - 2; ++x) {
+    const int sum = above[x - 1] + above[x] + above[x + 1] + centre[x - 1] + centre[x] + centre[x + 1] +
+                    below[x - 1] + below[x] + below[x + 1];
+    // 0 or 1 each, combined without branches so that the loop vectorises.
+    const int counted = (codes[x] & kBackgroundBit) == 0 ? 1 : 0;
+    const int edge = (sum > kEdgeSumLow ? 1 : 0) & (sum < kEdgeSumHigh ? 1 : 0);
+    values[2 * x] = static_cast<Sum>(counted);
+    values[2 * x + 1] = static_cast<Sum>(counted & edge);
+  }
+}
+
+// The dividers for edges * 255 / counted of the edge density windows, one for every count a window can hold.
+// Windows of more positions than kMostTabled divide plainly: their table would take longer to build than the
+// divisions it saves.
+class EdgeShareDividers {
+ public:
+  static constexpr std::int64_t kMostTabled = 1 << 16;
+
+  EdgeShareDividers(int width, int height, int radius) {
+    const int side = 2 * ClampRadius(radius) + 1;
+    const std::int64_t mostCounted = static_cast<std::int64_t>(std::min(side, width)) * std::min(side, height);
+    if (mostCounted <= 0 || mostCounted > kMostTabled) return;
+    byCount_.resize(static_cast<std::size_t>(mostCounted) + 1);
+    for (std::size_t d = 1; d < byCount_.size(); ++d) {
+      byCount_[d] = ExactDivider(static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(255 * d));
+    }
+  }
+  // The divider of every count, or null where they divide plainly.
+  const ExactDivider* Table() const { return byCount_.empty() ? nullptr : byCount_.data(); }
+
+ private:
+  ScratchVector<ExactDivider> byCount_;
+};
+
+// edges * 255 / counted, edges in 0..counted, counted >= 1, with the dividers of EdgeShareDividers::Table.
+std::int64_t EdgeShare(const ExactDivider* byCount, std::int64_t edges, std::int64_t counted) {
+  if (byCount == nullptr) return edges * 255 / counted;
+  return byCount[static_cast<std::size_t>(counted)](static_cast<std::uint32_t>(edges * 255));
+}
+
 std::array<int, 120> BuildEdgeDensityFactor() {
   constexpr int kFirst[33] = {100, 100, 100, 99, 99, 99, 98, 97, 96, 95, 95, 93, 92, 91, 90, 89, 88,
                               87,  86,  85,  84, 83, 82, 81, 80, 79, 79, 79, 78, 78, 78, 78, 78};
@@ -62,38 +104,54 @@ std::array<int, 120> BuildEdgeDensityFactor() {
 }  // namespace
 
 void EngineBinarizeTwoMeans(const ConstRowView& s, const RowView& a, int radius1, int radius2) {
-  const ScratchVector<int> m1 = LocalMeans(s, radius1);
-  const ScratchVector<int> m2 = LocalMeans(s, radius2);
+  const ScratchVector<std::uint8_t> m1 = ByteLocalMeans(s, radius1);
+  const ScratchVector<std::uint8_t> m2 = ByteLocalMeans(s, radius2);
   ForEachRowInBands(s.height, [&](int y) {
-    for (int x = 0; x < s.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
-      a(x, y) = s(x, y) < (m1[i] + m2[i]) / 2 ? kRidge : kValley;
+    const std::size_t start = static_cast<std::size_t>(y) * s.width;
+    const std::uint8_t* mean1 = &m1[start];
+    const std::uint8_t* mean2 = &m2[start];
+    const std::uint8_t* in = s.rows[y];
+    std::uint8_t* out = a.rows[y];
+    for (int x = 0, width = s.width; x < width; ++x) {
+      out[x] = static_cast<std::uint8_t>(in[x] < (mean1[x] + mean2[x]) / 2 ? kRidge : kValley);
     }
   });
 }
 
 void EngineBinarizeLocalMean(const RowView& s, int radius) {
-  const ScratchVector<int> mean = LocalMeans(s, radius);
+  const ScratchVector<std::uint8_t> mean = ByteLocalMeans(s, radius);
   ForEachRowInBands(s.height, [&](int y) {
-    for (int x = 0; x < s.width; ++x) {
-      s(x, y) = s(x, y) < mean[static_cast<std::size_t>(y) * s.width + x] ? kRidge : kValley;
-    }
+    const std::uint8_t* rowMean = &mean[static_cast<std::size_t>(y) * s.width];
+    std::uint8_t* row = s.rows[y];
+    for (int x = 0, width = s.width; x < width; ++x) row[x] = row[x] < rowMean[x] ? kRidge : kValley;
   });
 }
 
 void EngineAdaptiveBinarize(const RowView& s, const ConstRowView& density, const AdaptiveBinarizeSettings& settings) {
-  const ScratchVector<int> small = LocalMeans(s, settings.smallRadius);
-  const ScratchVector<int> middle = LocalMeans(s, settings.middleRadius);
-  const ScratchVector<int> large = LocalMeans(s, settings.largeRadius);
+  const ScratchVector<std::uint8_t> small = ByteLocalMeans(s, settings.smallRadius);
+  const ScratchVector<std::uint8_t> middle = ByteLocalMeans(s, settings.middleRadius);
+  const ScratchVector<std::uint8_t> large = ByteLocalMeans(s, settings.largeRadius);
   ForEachRowInBands(s.height, [&](int y) {
-    for (int x = 0; x < s.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * s.width + x;
-      const int d = density(x, y);
-      int mean = middle[i];  // every density falls in one range at least; the last test that holds wins
-      if (d >= settings.denseThreshold) mean = small[i];
-      if (d >= settings.sparseThreshold && d <= settings.denseThreshold - 1) mean = middle[i];
-      if (d <= settings.sparseThreshold - 1) mean = large[i];
-      s(x, y) = s(x, y) < mean ? kRidge : kValley;
+    // Locals, which the byte stores cannot alias.
+    const int dense = settings.denseThreshold;
+    const int sparse = settings.sparseThreshold;
+    const std::size_t start = static_cast<std::size_t>(y) * s.width;
+    const std::uint8_t* smallMean = &small[start];
+    const std::uint8_t* middleMean = &middle[start];
+    const std::uint8_t* largeMean = &large[start];
+    const std::uint8_t* rowDensity = density.rows[y];
+    std::uint8_t* row = s.rows[y];
+    for (int x = 0, width = s.width; x < width; ++x) {
+      // All three means are read, so that the choice is a select the compiler vectorises.
+      const int d = rowDensity[x];
+      const int smallValue = smallMean[x];
+      const int middleValue = middleMean[x];
+      const int largeValue = largeMean[x];
+      int mean = middleValue;  // every density falls in one range at least; the last test that holds wins
+      mean = d >= dense ? smallValue : mean;
+      mean = d >= sparse && d <= dense - 1 ? middleValue : mean;
+      mean = d <= sparse - 1 ? largeValue : mean;
+      row[x] = row[x] < mean ? kRidge : kValley;
     }
   });
 }
@@ -107,23 +165,26 @@ void EngineEdgeDensity(const RowView& a, const ConstRowView& b, int radius) {
   ScratchImage before(a);
   const ConstRowView binary = before.view();
   const std::array<int, 120>& factor = EdgeDensityFactor();
-  ForEachWindowSumOfSmallRows<2>(
-      a.width, a.height, radius, 1,
-      [&](int y, auto* values) {
-        for (int x = 0; x < a.width; ++x) {
-          const bool counted = IsCountedInterior(b, x, y);
-          values[2 * x] = counted ? 1 : 0;
-          values[2 * x + 1] = counted && IsEdge(binary, x, y) ? 1 : 0;
-        }
-      },
-      [&](int x, int y, const WindowValues<2>& sums, std::int64_t) {
-        if (sums[0] == 0) {
-          a(x, y) = 0;
-          return;
-        }
-        const std::int64_t v = sums[1] * 255 / sums[0];
-        const int code = b(x, y) & 0x7F;
-        a(x, y) = static_cast<std::uint8_t>(code < 120 ? v * factor[code] / 100 : v);
+  const EdgeShareDividers byCounted(a.width, a.height, radius);
+  ForEachWindowSumRowOfSmallRows<2>(
+      a.width, a.height, radius, 1, [&](int y, auto* values) { FillEdgeRow(binary, b, y, values); },
+      [&](int y, const auto& sums) {
+        // Everything the loop reads is held in locals: the byte stores could otherwise alias it.
+        std::uint8_t* out = a.rows[y];
+        const std::uint8_t* codes = b.rows[y];
+        const int* percent = factor.data();
+        const ExactDivider* byCount = byCounted.Table();
+        sums.ForEachPosition([out, codes, percent, byCount](int x, const auto* left, const auto* right) {
+          const std::int64_t counted = right[0] - left[0];
+          if (counted == 0) {
+            out[x] = 0;
+            return;
+          }
+          // share is 0..255 and the factors 0..100: 32 unsigned bits divide by 100 at less cost.
+          const auto share = static_cast<std::uint32_t>(EdgeShare(byCount, right[1] - left[1], counted));
+          const int code = codes[x] & 0x7F;
+          out[x] = static_cast<std::uint8_t>(code < 120 ? share * static_cast<std::uint32_t>(percent[code]) / 100 : share);
+        });
       });
 }
 

@@ -20,15 +20,24 @@ int EngineForegroundMask(const RowView& b, const ConstRowView& weakness, const S
   const int weaknessLimit = settings.weaknessLimit;
   const std::int64_t halfWindow = NominalWindowArea(radius) / 2;
   ScratchVector<std::uint8_t> background(static_cast<std::size_t>(b.width) * b.height, 0);
-  ForEachWindowSumOfSmallRows<1>(
+  ForEachWindowSumRowOfSmallRows<1>(
       b.width, b.height, radius, 1,
+      // The limits are copied into each loop: the stores could otherwise alias them and force reloads.
       [&](int y, auto* values) {
         const std::uint8_t* row = weakness.rows[y];
-        for (int x = 0; x < b.width; ++x) values[x] = row[x] < weaknessLimit ? 1 : 0;
+        const int limit = weaknessLimit;
+        for (int x = 0, width = b.width; x < width; ++x) values[x] = row[x] < limit ? 1 : 0;
       },
-      [&](int x, int y, const WindowValues<1>& clear, std::int64_t) {
-        background[static_cast<std::size_t>(y) * b.width + x] =
-            clear[0] <= halfWindow && !EngineNearSingularPoint(points, y, x, kSingularKeepRadius);
+      [&](int y, const auto& clear) {
+        std::uint8_t* rowBackground = &background[static_cast<std::size_t>(y) * b.width];
+        const std::int64_t mostClear = halfWindow;
+        clear.ForEachPosition([rowBackground, mostClear](int x, const auto* left, const auto* right) {
+          rowBackground[x] = right[0] - left[0] <= mostClear ? 1 : 0;
+        });
+        if (points.Count() == 0) return;
+        for (int x = 0; x < b.width; ++x) {
+          if (rowBackground[x] != 0 && EngineNearSingularPoint(points, y, x, kSingularKeepRadius)) rowBackground[x] = 0;
+        }
       });
 
   std::int64_t sum = 0;
@@ -37,14 +46,17 @@ int EngineForegroundMask(const RowView& b, const ConstRowView& weakness, const S
     const std::uint8_t* rowBackground = &background[static_cast<std::size_t>(y) * b.width];
     std::uint8_t* field = b.rows[y];
     const std::uint8_t* rowWeakness = weakness.rows[y];
-    for (int x = 0; x < b.width; ++x) {
-      if (rowBackground[x] != 0) {
-        field[x] |= kBackgroundBit;
-      } else {
-        sum += rowWeakness[x];
-        ++count;
-      }
+    // Added up per row, without branches.
+    std::int64_t rowSum = 0;
+    std::int64_t rowCount = 0;
+    for (int x = 0, width = b.width; x < width; ++x) {
+      const bool isBackground = rowBackground[x] != 0;
+      field[x] = static_cast<std::uint8_t>(field[x] | (isBackground ? kBackgroundBit : 0));
+      rowSum += isBackground ? 0 : rowWeakness[x];
+      rowCount += isBackground ? 0 : 1;
     }
+    sum += rowSum;
+    count += rowCount;
   }
   return count == 0 ? 255 : static_cast<int>(static_cast<std::uint8_t>(sum / count));
 }

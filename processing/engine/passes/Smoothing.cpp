@@ -1,57 +1,119 @@
 #include "Smoothing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "../Allocation.h"
+#include "ExactDivision.h"
 #include "OrientationEstimator.h"
 #include "OrientedKernelTable.h"
 #include "OrientedSmoother.h"
 #include "RowBandLoop.h"
 #include "ScratchImage.h"
+#include "WindowMeans.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
 
+namespace {
+
+// The 3 x 3 means of the positions 1..width-2 of a row from its column sums; the count is a constant, so the
+// compiler divides by multiplying.
+template <int kCount>
+void InnerBoxMeans(const std::uint16_t* columns, int width, std::uint8_t* out) {
+  for (int x = 1; x < width - 1; ++x) {
+    const int sum = columns[x - 1] + columns[x] + columns[x + 1];
+    out[x] = static_cast<std::uint8_t>(sum / kCount);
+  }
+}
+
+// The pixel v stretched over the local range mean +- dev: v where the range is flat, else 0 at or below it, 255
+// at or above it, the stretched value inside. The quotient is taken for every pixel and the cases weigh the
+// results by 0 or 1: the compiler then neither branches (which the pixels of a print would mispredict) nor
+// moves the division behind a test, and vectorises the row.
+inline std::uint8_t NormalizedPixel(int v, int m, int dev) {
+  const int lo = m < dev ? 0 : m - dev;
+  const int hi = m > 255 - dev ? 255 : m + dev;
+  const int stretched = StretchQuotient(std::clamp(v - lo, 0, 255), std::max(hi - lo, 1));
+  const int ranged = hi == lo ? 0 : 1;
+  const int flat = 1 - ranged;
+  const int dark = ranged * (v <= lo ? 1 : 0);
+  const int bright = (ranged - dark) * (v >= hi ? 1 : 0);
+  const int inside = ranged - dark - bright;
+  return static_cast<std::uint8_t>(flat * v + bright * 255 + inside * stretched);
+}
+
+// Row y of the 3 x 3 box mean of g, with `columns` (width entries) to work in.
+void BoxSmooth3Row(const ConstRowView& g, int y, std::uint16_t* columns, std::uint8_t* out) {
+  const int width = g.width;
+  const std::uint8_t* above = g.rows[std::max(0, y - 1)];
+  const std::uint8_t* centre = g.rows[y];
+  const std::uint8_t* below = g.rows[std::min(g.height - 1, y + 1)];
+  const int rowsIn = std::min(g.height - 1, y + 1) - std::max(0, y - 1) + 1;
+  // Column sums over the rows of the window inside the image: two at the top and bottom, one when the image is.
+  if (rowsIn == 3) {
+    for (int x = 0; x < width; ++x) columns[x] = static_cast<std::uint16_t>(above[x] + centre[x] + below[x]);
+  } else if (rowsIn == 2) {
+    const std::uint8_t* other = y > 0 ? above : below;
+    for (int x = 0; x < width; ++x) columns[x] = static_cast<std::uint16_t>(centre[x] + other[x]);
+  } else {
+    for (int x = 0; x < width; ++x) columns[x] = centre[x];
+  }
+  if (width == 1) {
+    out[0] = static_cast<std::uint8_t>(columns[0] / rowsIn);
+    return;
+  }
+  const int edgeCount = 2 * rowsIn;
+  out[0] = static_cast<std::uint8_t>((columns[0] + columns[1]) / edgeCount);
+  switch (rowsIn) {
+    case 3: InnerBoxMeans<9>(columns, width, out); break;
+    case 2: InnerBoxMeans<6>(columns, width, out); break;
+    default: InnerBoxMeans<3>(columns, width, out); break;
+  }
+  out[width - 1] = static_cast<std::uint8_t>((columns[width - 2] + columns[width - 1]) / edgeCount);
+}
+
+}  // namespace
+
 void EngineBoxMean(const RowView& image, int radius) {
   ScratchImage before(image);
   const ConstRowView copy = before.view();
-  ForEachWindowSumOfSmallRows<1>(
+  const ByteWindowMeans windows(image.width, image.height, radius);
+  ForEachWindowSumRowOfSmallRows<1>(
       image.width, image.height, radius, 255,
       [&](int y, auto* values) { WidenRow(copy.rows[y], image.width, values); },
-      [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
-        image(x, y) = static_cast<std::uint8_t>(sum[0] / count);
-      });
+      [&](int y, const auto& row) { windows.Row(row, image.rows[y]); });
 }
 
-void EngineBoxSmooth3(const RowView& image) { EngineBoxMean(image, 1); }
+void EngineBoxSmooth3(const RowView& image) {
+  if (image.width <= 0 || image.height <= 0) return;
+  const ScratchImage before(image);
+  const ConstRowView copy = before.view();
+  core::ForEachRowBand(image.height, kMinBandRows, [&](int first, int end) {
+    ScratchVector<std::uint16_t> columns(static_cast<std::size_t>(image.width));
+    for (int y = first; y < end; ++y) BoxSmooth3Row(copy, y, columns.data(), image.rows[y]);
+  });
+}
 
 void EngineNormalizeContrast(const ConstRowView& s, const RowView& a, int radius) {
   ScratchImage mean(a);
   const ConstRowView means = mean.view();
-  ForEachWindowSumOfSmallRows<1>(
+  const ByteWindowMeans windows(a.width, a.height, radius);
+  ForEachWindowSumRowOfSmallRows<1>(
       a.width, a.height, radius, 255,
       [&](int y, auto* values) {
         const std::uint8_t* m = means.rows[y];
         const std::uint8_t* v = s.rows[y];
         for (int x = 0; x < a.width; ++x) values[x] = std::abs(m[x] - v[x]);
       },
-      [&](int x, int y, const WindowValues<1>& sum, std::int64_t count) {
-        const int dev = static_cast<std::uint8_t>(sum[0] / count);
-        const int m = mean(x, y);
-        const int lo = m < dev ? 0 : m - dev;
-        const int hi = m > 255 - dev ? 255 : m + dev;
-        const int v = s(x, y);
-        int out;
-        if (hi == lo) {
-          out = v;
-        } else if (v <= lo) {
-          out = 0;
-        } else if (v >= hi) {
-          out = 255;
-        } else {
-          out = (v - lo) * 255 / (hi - lo);
-        }
-        a(x, y) = static_cast<std::uint8_t>(out);
+      [&](int y, const auto& row) {
+        // The row of A takes the mean deviations first, then the stretched pixels.
+        std::uint8_t* out = a.rows[y];
+        windows.Row(row, out);
+        const std::uint8_t* m = means.rows[y];
+        const std::uint8_t* v = s.rows[y];
+        for (int x = 0, width = a.width; x < width; ++x) out[x] = NormalizedPixel(v[x], m[x], out[x]);
       });
 }
 
