@@ -1,13 +1,36 @@
 #include "OrientedSmoother.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Smoothing.h"
 
 namespace sarn::engine {
+namespace {
+
+// Runs shorter than this are smoothed pixel by pixel: across a run each tap costs a loop of its own.
+constexpr int kShortestRun = 4;
+
+static_assert(kKernelUnitWeight <= std::numeric_limits<std::int16_t>::max(), "a tap weight fits 16 bits");
+static_assert(2 * 255 <= std::numeric_limits<std::int16_t>::max(), "a tap pair's sum fits 16 bits");
+
+}  // namespace
 
 OrientedSmoother::OrientedSmoother(const ConstRowView& image)
-    : before_(image), width_(image.width), height_(image.height) {
+    : width_(image.width),
+      height_(image.height),
+      pixels_(static_cast<std::size_t>(image.width) * image.height + kRunBlock, 0),
+      rows_(static_cast<std::size_t>(image.height)) {
+  for (int y = 0; y < height_; ++y) {
+    std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::copy(image.rows[y], image.rows[y] + width_, row);
+    rows_[y] = row;
+  }
   const OrientedKernels& table = OrientedKernelTable();
   for (int code = 0; code < kOrientationCodes; ++code) {
     const OrientedKernel& kernel = table[code];
@@ -17,6 +40,7 @@ OrientedSmoother::OrientedSmoother(const ConstRowView& image)
     for (int k = 0; k < kernel.tapCount; ++k) {
       line.offset[k] = static_cast<std::ptrdiff_t>(kernel.taps[k].dy) * width_ + kernel.taps[k].dx;
       line.weight[k] = kernel.taps[k].weight;
+      line.narrowWeight[k] = static_cast<std::int16_t>(kernel.taps[k].weight);
     }
     line.sum = LineSumFor(kernel.tapCount);
   }
@@ -29,6 +53,91 @@ OrientedSmoother::LineSum OrientedSmoother::LineSumFor(int tapCount) {
   return kSums[static_cast<std::size_t>(tapCount)];
 }
 
+// The sums of kRunBlock pixels from `centre` on along one line: those of AlongLineOf, added in another order.
+// A tap pair's sum (at most 510) and a weight (at most kKernelUnitWeight) are 16-bit numbers, so SSE2 forms
+// each 32-bit product from the low and high halves of a 16-bit multiply, eight pixels at a time.
+OrientedSmoother::BlockSums OrientedSmoother::AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line) {
+  BlockSums sums;
+#if defined(__SSE2__)
+  static_assert(kRunBlock == 16, "one SSE2 register of pixels per block");
+  const __m128i zero = _mm_setzero_si128();
+  __m128i acc[4];
+  // Adds the products of eight 16-bit values with one weight into two registers of four sums.
+  auto addProducts = [](__m128i values, __m128i weight, __m128i& low, __m128i& high) {
+    const __m128i lo = _mm_mullo_epi16(values, weight);
+    const __m128i hi = _mm_mulhi_epi16(values, weight);
+    low = _mm_add_epi32(low, _mm_unpacklo_epi16(lo, hi));
+    high = _mm_add_epi32(high, _mm_unpackhi_epi16(lo, hi));
+  };
+  for (__m128i& a : acc) a = zero;
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre));
+  const __m128i centreWeight = _mm_set1_epi16(static_cast<std::int16_t>(line.centre));
+  addProducts(_mm_unpacklo_epi8(pixels, zero), centreWeight, acc[0], acc[1]);
+  addProducts(_mm_unpackhi_epi8(pixels, zero), centreWeight, acc[2], acc[3]);
+  for (int k = 0; k < line.tapCount; ++k) {
+    const __m128i ahead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre + line.offset[k]));
+    const __m128i behind = _mm_loadu_si128(reinterpret_cast<const __m128i*>(centre - line.offset[k]));
+    const __m128i weight = _mm_set1_epi16(line.narrowWeight[k]);
+    addProducts(_mm_add_epi16(_mm_unpacklo_epi8(ahead, zero), _mm_unpacklo_epi8(behind, zero)), weight, acc[0],
+                acc[1]);
+    addProducts(_mm_add_epi16(_mm_unpackhi_epi8(ahead, zero), _mm_unpackhi_epi8(behind, zero)), weight, acc[2],
+                acc[3]);
+  }
+  for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(sums.data() + 4 * j), acc[j]);
+#else
+  for (int i = 0; i < kRunBlock; ++i) sums[i] = centre[i] * line.centre;
+  for (int k = 0; k < line.tapCount; ++k) {
+    const std::uint8_t* ahead = centre + line.offset[k];
+    const std::uint8_t* behind = centre - line.offset[k];
+    for (int i = 0; i < kRunBlock; ++i) sums[i] += (ahead[i] + behind[i]) * line.weight[k];
+  }
+#endif
+  return sums;
+}
+
+// A run of `count` pixels along one line, block by block; the pixels a last short block covers past the run are
+// summed but not kept. The sums are integers, so the quotients are those of AlongLineOf.
+void OrientedSmoother::AlongLineRun(const std::uint8_t* centre, const LineOffsets& line, int count,
+                                    std::uint8_t* out) {
+  for (int start = 0; start < count; start += kRunBlock) {
+    const BlockSums sums = AlongLineBlock(centre + start, line);
+    const int n = std::min(kRunBlock, count - start);
+    for (int i = 0; i < n; ++i) out[start + i] = static_cast<std::uint8_t>(sums[i] / kKernelWeightSum);
+  }
+}
+
+void OrientedSmoother::SmoothRow(int y, const std::uint8_t* codes, std::uint8_t* out) const {
+  if (y < kKernelReach || y >= height_ - kKernelReach || width_ <= 2 * kKernelReach) {
+    for (int x = 0; x < width_; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
+    return;
+  }
+  for (int x = 0; x < kKernelReach; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
+  SmoothInteriorRow(y, codes, out);
+  for (int x = width_ - kKernelReach; x < width_; ++x) {
+    out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
+  }
+}
+
+// The pixels of row y whose kernels lie wholly inside, run by run of one code.
+void OrientedSmoother::SmoothInteriorRow(int y, const std::uint8_t* codes, std::uint8_t* out) const {
+  const std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+  const int end = width_ - kKernelReach;
+  for (int x = kKernelReach; x < end;) {
+    const int code = codes[x] & 0x7F;
+    int runEnd = x + 1;
+    while (runEnd < end && (codes[runEnd] & 0x7F) == code) ++runEnd;
+    if (code < kOrientationCodes && runEnd - x >= kShortestRun) {
+      AlongLineRun(row + x, lines_[code], runEnd - x, out + x);
+    } else {
+      for (int i = x; i < runEnd; ++i) {
+        out[i] = static_cast<std::uint8_t>(code < kOrientationCodes ? AlongLine(row + i, lines_[code])
+                                                                    : Mean3x3(row + i));
+      }
+    }
+    x = runEnd;
+  }
+}
+
 int OrientedSmoother::Mean3x3(const std::uint8_t* centre) const {
   int sum = 0;
   for (int dy = -1; dy <= 1; ++dy) {
@@ -38,6 +147,7 @@ int OrientedSmoother::Mean3x3(const std::uint8_t* centre) const {
   return sum / 9;
 }
 
-int OrientedSmoother::AtBorder(int x, int y, int code) const { return SmoothAlongOrientation(before_.view(), x, y, code); }
+int OrientedSmoother::AtBorder(int x, int y, int code) const { return SmoothAlongOrientation(ConstRowView{rows_.data(), width_, height_}, x, y, code);
+}
 
 }  // namespace sarn::engine

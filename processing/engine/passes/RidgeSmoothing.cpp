@@ -19,31 +19,32 @@ namespace {
 
 constexpr int kSingularKeepRadius = 16;
 
-// The code of every pixel, and its weakness where asked for, estimated from the image itself.
-template <bool kWithWeakness>
-ScratchVector<OrientationEstimate> EstimateFromImage(const ConstRowView& image, int radius) {
-  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(image.width) * image.height);
+// Runs the estimator over every pixel's window of the image itself and hands each estimate to
+// store(index, estimate), index = y x width + x.
+template <bool kWithWeakness, typename Store>
+void EstimateFromImage(const ConstRowView& image, int radius, Store store) {
   ForEachWindowSumOfSmallRows<4>(
       image.width, image.height, radius, MaxDirectionDifference(false),
       [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); },
       [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
-        estimates[static_cast<std::size_t>(y) * image.width + x] =
-            kWithWeakness ? EstimateOrientation(WeightDirectionSums(sums, false))
-                          : EstimateOrientationCode(WeightDirectionSums(sums, false));
+        store(static_cast<std::size_t>(y) * image.width + x,
+              kWithWeakness ? EstimateOrientation(WeightDirectionSums(sums, false))
+                            : EstimateOrientationCode(WeightDirectionSums(sums, false)));
       });
-  return estimates;
 }
 
 }  // namespace
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
+  ScratchVector<std::uint8_t> codes(static_cast<std::size_t>(s.width) * s.height);
   for (int pass = 0; pass < passes; ++pass) {
-    const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<false>(s, radius);
+    // Codes are 0..119 or the flat code, so a byte holds each.
+    EstimateFromImage<false>(s, radius, [&](std::size_t i, const OrientationEstimate& e) {
+      codes[i] = static_cast<std::uint8_t>(e.code);
+    });
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
-      const OrientationEstimate* rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
-      std::uint8_t* out = s.rows[y];
-      for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, rowEstimates[x].code));
+      before.SmoothRow(y, &codes[static_cast<std::size_t>(y) * s.width], s.rows[y]);
     });
   }
 }
@@ -66,7 +67,9 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
 
 void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
-  const ScratchVector<OrientationEstimate> estimates = EstimateFromImage<true>(s, settings.radius);
+  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(s.width) * s.height);
+  EstimateFromImage<true>(s, settings.radius,
+                          [&](std::size_t i, const OrientationEstimate& e) { estimates[i] = e; });
   // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
   std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
@@ -92,22 +95,64 @@ void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowVie
   });
 }
 
+namespace {
+
+// The pixels that still have a level, row by row: pixel i of the list lies at x[i], row y has the pixels
+// rowStart[y] .. rowStart[y + 1] - 1, and levels[i] counts the smoothings it still needs.
+struct LevelledPixels {
+  ScratchVector<int> x;
+  ScratchVector<std::uint8_t> levels;
+  ScratchVector<int> rowStart;
+
+  LevelledPixels(const ConstRowView& a) : rowStart(static_cast<std::size_t>(a.height) + 1, 0) {
+    for (int y = 0; y < a.height; ++y) {
+      for (int px = 0; px < a.width; ++px) {
+        const int level = a(px, y) & kLevelBits;
+        if (level == 0) continue;
+        x.push_back(px);
+        levels.push_back(static_cast<std::uint8_t>(level));
+      }
+      rowStart[static_cast<std::size_t>(y) + 1] = static_cast<int>(x.size());
+    }
+  }
+
+  // Takes one level off every pixel and drops those left without one.
+  void LowerLevels() {
+    std::size_t kept = 0;
+    std::size_t first = 0;
+    for (std::size_t y = 0; y + 1 < rowStart.size(); ++y) {
+      const std::size_t end = static_cast<std::size_t>(rowStart[y + 1]);
+      for (std::size_t i = first; i < end; ++i) {
+        if (--levels[i] == 0) continue;
+        x[kept] = x[i];
+        levels[kept++] = levels[i];
+      }
+      first = end;
+      rowStart[y + 1] = static_cast<int>(kept);
+    }
+    x.resize(kept);
+    levels.resize(kept);
+  }
+};
+
+}  // namespace
+
+// Each round reads the image as the round before left it; a pixel with level L is smoothed in the first L
+// rounds, and every level ends at 0.
 void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a) {
-  for (;;) {
-    std::atomic<bool> anyLevel{false};
+  LevelledPixels pixels(a);
+  ForEachRowInBands(s.height, [&](int y) {
+    for (int i = pixels.rowStart[y]; i < pixels.rowStart[y + 1]; ++i) a(pixels.x[i], y) &= ~kLevelBits;
+  });
+  while (!pixels.x.empty()) {
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
-      bool levelInRow = false;
-      for (int x = 0; x < s.width; ++x) {
-        const int level = a(x, y) & kLevelBits;
-        if (level == 0) continue;
-        levelInRow = true;
+      for (int i = pixels.rowStart[y]; i < pixels.rowStart[y + 1]; ++i) {
+        const int x = pixels.x[i];
         s(x, y) = static_cast<std::uint8_t>(before.At(x, y, b(x, y) & 0x7F));
-        a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | (level - 1));
       }
-      if (levelInRow) anyLevel.store(true, std::memory_order_relaxed);
     });
-    if (!anyLevel.load(std::memory_order_relaxed)) return;
+    pixels.LowerLevels();
   }
 }
 

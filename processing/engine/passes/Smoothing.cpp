@@ -79,29 +79,27 @@ int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code) {
     }
     return static_cast<int>(sum / kKernelWeightSum);
   }
-  std::int64_t sum = static_cast<std::int64_t>(g(x, y)) * kernel.centre;
-  std::int64_t weight = kernel.centre;
+  // The taps inside weigh at most kKernelWeightSum, so the sum stays below 255 x 2^17 and fits an int, whose
+  // division is the cheaper one.
+  int sum = g(x, y) * kernel.centre;
+  int weight = kernel.centre;
   for (int k = 0; k < kernel.tapCount; ++k) {
     const OrientedTap& tap = kernel.taps[k];
     if (g.Contains(x + tap.dx, y + tap.dy)) {
-      sum += static_cast<std::int64_t>(g(x + tap.dx, y + tap.dy)) * tap.weight;
+      sum += g(x + tap.dx, y + tap.dy) * tap.weight;
       weight += tap.weight;
     }
     if (g.Contains(x - tap.dx, y - tap.dy)) {
-      sum += static_cast<std::int64_t>(g(x - tap.dx, y - tap.dy)) * tap.weight;
+      sum += g(x - tap.dx, y - tap.dy) * tap.weight;
       weight += tap.weight;
     }
   }
-  return static_cast<int>(sum / weight);
+  return sum / weight;
 }
 
 void EngineOrientedSmooth(const RowView& s, const ConstRowView& b) {
   const OrientedSmoother before(s);
-  ForEachRowInBands(s.height, [&](int y) {
-    std::uint8_t* out = s.rows[y];
-    const std::uint8_t* codes = b.rows[y];
-    for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, codes[x] & 0x7F));
-  });
+  ForEachRowInBands(s.height, [&](int y) { before.SmoothRow(y, b.rows[y], s.rows[y]); });
 }
 
 }  // namespace sarn::engine
