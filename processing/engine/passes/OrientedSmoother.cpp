@@ -8,7 +8,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "Smoothing.h"
 
 namespace sarn::engine {
 namespace {
@@ -24,10 +23,13 @@ static_assert(2 * 255 <= std::numeric_limits<std::int16_t>::max(), "a tap pair's
 OrientedSmoother::OrientedSmoother(const ConstRowView& image)
     : width_(image.width),
       height_(image.height),
-      pixels_(static_cast<std::size_t>(image.width) * image.height + kRunBlock, 0),
+      stride_(static_cast<std::ptrdiff_t>(image.width) + 2 * kKernelReach),
+      pixels_(static_cast<std::size_t>(stride_) * (static_cast<std::size_t>(image.height) + 2 * kKernelReach) +
+                  kRunBlock,
+              0),
       rows_(static_cast<std::size_t>(image.height)) {
   for (int y = 0; y < height_; ++y) {
-    std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+    std::uint8_t* row = pixels_.data() + (y + kKernelReach) * stride_ + kKernelReach;
     std::copy(image.rows[y], image.rows[y] + width_, row);
     rows_[y] = row;
   }
@@ -38,7 +40,9 @@ OrientedSmoother::OrientedSmoother(const ConstRowView& image)
     line.centre = kernel.centre;
     line.tapCount = kernel.tapCount;
     for (int k = 0; k < kernel.tapCount; ++k) {
-      line.offset[k] = static_cast<std::ptrdiff_t>(kernel.taps[k].dy) * width_ + kernel.taps[k].dx;
+      line.offset[k] = kernel.taps[k].dy * stride_ + kernel.taps[k].dx;
+      line.dx[k] = kernel.taps[k].dx;
+      line.dy[k] = kernel.taps[k].dy;
       line.weight[k] = kernel.taps[k].weight;
       line.narrowWeight[k] = static_cast<std::int16_t>(kernel.taps[k].weight);
     }
@@ -120,7 +124,7 @@ void OrientedSmoother::SmoothRow(int y, const std::uint8_t* codes, std::uint8_t*
 
 // The pixels of row y whose kernels lie wholly inside, run by run of one code.
 void OrientedSmoother::SmoothInteriorRow(int y, const std::uint8_t* codes, std::uint8_t* out) const {
-  const std::uint8_t* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+  const std::uint8_t* row = rows_[y];
   const int end = width_ - kKernelReach;
   for (int x = kKernelReach; x < end;) {
     const int code = codes[x] & 0x7F;
@@ -141,13 +145,39 @@ void OrientedSmoother::SmoothInteriorRow(int y, const std::uint8_t* codes, std::
 int OrientedSmoother::Mean3x3(const std::uint8_t* centre) const {
   int sum = 0;
   for (int dy = -1; dy <= 1; ++dy) {
-    const std::uint8_t* row = centre + static_cast<std::ptrdiff_t>(dy) * width_;
+    const std::uint8_t* row = centre + dy * stride_;
     sum += row[-1] + row[0] + row[1];
   }
   return sum / 9;
 }
 
-int OrientedSmoother::AtBorder(int x, int y, int code) const { return SmoothAlongOrientation(ConstRowView{rows_.data(), width_, height_}, x, y, code);
+// The mean of the pixels of the 3 x 3 block that lie inside (the margin adds zeros for the others).
+int OrientedSmoother::Mean3x3AtBorder(int x, int y) const {
+  const int columns = std::min(x + 1, width_ - 1) - std::max(x - 1, 0) + 1;
+  const int rows = std::min(y + 1, height_ - 1) - std::max(y - 1, 0) + 1;
+  int sum = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    const std::uint8_t* row = rows_[y] + dy * stride_ + x;
+    sum += row[-1] + row[0] + row[1];
+  }
+  return sum / (columns * rows);
+}
+
+// Near the border the divisor is the weight of the taps inside the image; the taps outside read zeros.
+int OrientedSmoother::AtBorder(int x, int y, int code) const {
+  if (code >= kOrientationCodes) return Mean3x3AtBorder(x, y);
+  const LineOffsets& line = lines_[code];
+  const std::uint8_t* centre = rows_[y] + x;
+  int sum = *centre * line.centre;
+  int weight = line.centre;
+  for (int k = 0; k < line.tapCount; ++k) {
+    const std::ptrdiff_t o = line.offset[k];
+    sum += (centre[o] + centre[-o]) * line.weight[k];
+    const int inside = static_cast<int>(Inside(x + line.dx[k], y + line.dy[k])) +
+                       static_cast<int>(Inside(x - line.dx[k], y - line.dy[k]));
+    weight += inside * line.weight[k];
+  }
+  return sum / weight;
 }
 
 }  // namespace sarn::engine
