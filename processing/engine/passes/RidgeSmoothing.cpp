@@ -81,16 +81,20 @@ void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowVie
     for (int i = 0; i < points.Count(); ++i) {
       pointsNearRow |= std::llabs(static_cast<std::int64_t>(points.y[i]) - y) < kSingularKeepRadius;
     }
+    // The row pointers held here, so that the byte stores need not reload them.
+    std::uint8_t* const fieldRow = b.rows[y];
+    std::uint8_t* const levelRow = a.rows[y];
+    const OrientationEstimate* const rowEstimates = &estimates[static_cast<std::size_t>(y) * s.width];
     for (int x = 0; x < s.width; ++x) {
-      const OrientationEstimate& e = estimates[static_cast<std::size_t>(y) * s.width + x];
-      const bool masked = (b(x, y) & kBackgroundBit) != 0;
-      b(x, y) = static_cast<std::uint8_t>((b(x, y) & kBackgroundBit) | (e.code & 0x7F));
+      const OrientationEstimate& e = rowEstimates[x];
+      const bool masked = (fieldRow[x] & kBackgroundBit) != 0;
+      fieldRow[x] = static_cast<std::uint8_t>((fieldRow[x] & kBackgroundBit) | (e.code & 0x7F));
       int level = 0;
       if (!masked && !(pointsNearRow && EngineNearSingularPoint(points, y, x, kSingularKeepRadius))) {
         const bool inTable = e.weakness >= 0 && e.weakness <= kNoOrientationWeakness;
         level = inTable ? levels[static_cast<std::size_t>(e.weakness)] : SmoothingLevel(e.weakness, settings);
       }
-      a(x, y) = static_cast<std::uint8_t>((a(x, y) & ~kLevelBits) | level);
+      levelRow[x] = static_cast<std::uint8_t>((levelRow[x] & ~kLevelBits) | level);
     }
   });
 }
