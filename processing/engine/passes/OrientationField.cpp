@@ -5,6 +5,7 @@
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
 #include "RowBandLoop.h"
+#include "WindowEstimates.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
@@ -20,13 +21,17 @@ std::int64_t PixelFlatThreshold(int flatThreshold, int radius) {
 template <typename Store>
 void EstimateEveryPixel(const ConstRowView& grey, int radius, bool squared, std::int64_t flatThreshold, Store store) {
   ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(grey.width) * grey.height);
-  ForEachWindowSumOfSmallRows<4>(
-      grey.width, grey.height, radius, MaxDirectionDifference(squared),
-      [&](int y, auto* values) { RowDirectionDifferences(grey, y, squared, values); },
-      [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
-        estimates[static_cast<std::size_t>(y) * grey.width + x] =
-            EstimateOrientation(WeightDirectionSums(sums, squared), flatThreshold);
-      });
+  if (!squared) {
+    EstimateEveryWindow<true>(grey, radius, flatThreshold, estimates.data());
+  } else {
+    ForEachWindowSumOfSmallRows<4>(
+        grey.width, grey.height, radius, MaxDirectionDifference(squared),
+        [&](int y, auto* values) { RowDirectionDifferences(grey, y, squared, values); },
+        [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
+          estimates[static_cast<std::size_t>(y) * grey.width + x] =
+              EstimateOrientation(WeightDirectionSums(sums, squared), flatThreshold);
+        });
+  }
   ForEachRowInBands(grey.height, [&](int y) { store(y, &estimates[static_cast<std::size_t>(y) * grey.width]); });
 }
 

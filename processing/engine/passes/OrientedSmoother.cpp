@@ -57,11 +57,12 @@ OrientedSmoother::LineSum OrientedSmoother::LineSumFor(int tapCount) {
   return kSums[static_cast<std::size_t>(tapCount)];
 }
 
-// The sums of kRunBlock pixels from `centre` on along one line: those of AlongLineOf, added in another order.
-// A tap pair's sum (at most 510) and a weight (at most kKernelUnitWeight) are 16-bit numbers, so SSE2 forms
-// each 32-bit product from the low and high halves of a 16-bit multiply, eight pixels at a time.
-OrientedSmoother::BlockSums OrientedSmoother::AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line) {
-  BlockSums sums;
+// The smoothed values of kRunBlock pixels from `centre` on along one line: the sums are those of AlongLineOf,
+// added in another order. A tap pair's sum (at most 510) and a weight (at most kKernelUnitWeight) are 16-bit
+// numbers, so SSE2 forms each 32-bit product from the low and high halves of a 16-bit multiply, eight pixels at
+// a time, and divides by the weight sum through OverKernelWeightSum's multiply and shift.
+OrientedSmoother::BlockValues OrientedSmoother::AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line) {
+  BlockValues values;
 #if defined(__SSE2__)
   static_assert(kRunBlock == 16, "one SSE2 register of pixels per block");
   const __m128i zero = _mm_setzero_si128();
@@ -87,26 +88,35 @@ OrientedSmoother::BlockSums OrientedSmoother::AlongLineBlock(const std::uint8_t*
     addProducts(_mm_add_epi16(_mm_unpackhi_epi8(ahead, zero), _mm_unpackhi_epi8(behind, zero)), weight, acc[2],
                 acc[3]);
   }
-  for (int j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(sums.data() + 4 * j), acc[j]);
+  const __m128i reciprocal = _mm_set1_epi32(static_cast<std::int32_t>(kWeightSumReciprocal));
+  const __m128i evenLanes = _mm_set_epi32(0, -1, 0, -1);
+  for (__m128i& a : acc) {
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(a, reciprocal), kWeightSumShift);
+    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), reciprocal), kWeightSumShift);
+    a = _mm_or_si128(_mm_and_si128(even, evenLanes), _mm_slli_epi64(odd, 32));
+  }
+  const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(acc[0], acc[1]), _mm_packs_epi32(acc[2], acc[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(values.data()), bytes);
 #else
+  std::array<int, kRunBlock> sums;
   for (int i = 0; i < kRunBlock; ++i) sums[i] = centre[i] * line.centre;
   for (int k = 0; k < line.tapCount; ++k) {
     const std::uint8_t* ahead = centre + line.offset[k];
     const std::uint8_t* behind = centre - line.offset[k];
     for (int i = 0; i < kRunBlock; ++i) sums[i] += (ahead[i] + behind[i]) * line.weight[k];
   }
+  for (int i = 0; i < kRunBlock; ++i) values[i] = static_cast<std::uint8_t>(sums[i] / kKernelWeightSum);
 #endif
-  return sums;
+  return values;
 }
 
 // A run of `count` pixels along one line, block by block; the pixels a last short block covers past the run are
-// summed but not kept. The sums are integers, so the quotients are those of AlongLineOf.
+// smoothed but not kept.
 void OrientedSmoother::AlongLineRun(const std::uint8_t* centre, const LineOffsets& line, int count,
                                     std::uint8_t* out) {
   for (int start = 0; start < count; start += kRunBlock) {
-    const BlockSums sums = AlongLineBlock(centre + start, line);
-    const int n = std::min(kRunBlock, count - start);
-    for (int i = 0; i < n; ++i) out[start + i] = static_cast<std::uint8_t>(sums[i] / kKernelWeightSum);
+    const BlockValues values = AlongLineBlock(centre + start, line);
+    std::copy_n(values.begin(), std::min(kRunBlock, count - start), out + start);
   }
 }
 

@@ -67,8 +67,8 @@ class OrientedSmoother {
   static int AlongLine(const std::uint8_t* centre, const LineOffsets& line) { return line.sum(centre, line); }
   static LineSum LineSumFor(int tapCount);
   static void AlongLineRun(const std::uint8_t* centre, const LineOffsets& line, int count, std::uint8_t* out);
-  using BlockSums = std::array<std::int32_t, kRunBlock>;
-  static BlockSums AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line);
+  using BlockValues = std::array<std::uint8_t, kRunBlock>;
+  static BlockValues AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line);
   void SmoothInteriorRow(int y, const std::uint8_t* codes, std::uint8_t* out) const;
   int Mean3x3(const std::uint8_t* centre) const;
   int Mean3x3AtBorder(int x, int y) const;

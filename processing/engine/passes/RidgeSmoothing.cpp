@@ -12,39 +12,27 @@
 #include "RowBandLoop.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
-#include "WindowSums.h"
+#include "WindowEstimates.h"
 
 namespace sarn::engine {
 namespace {
 
 constexpr int kSingularKeepRadius = 16;
 
-// Runs the estimator over every pixel's window of the image itself and hands each estimate to
-// store(index, estimate), index = y x width + x.
-template <bool kWithWeakness, typename Store>
-void EstimateFromImage(const ConstRowView& image, int radius, Store store) {
-  ForEachWindowSumOfSmallRows<4>(
-      image.width, image.height, radius, MaxDirectionDifference(false),
-      [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); },
-      [&](int x, int y, const WindowValues<4>& sums, std::int64_t) {
-        store(static_cast<std::size_t>(y) * image.width + x,
-              kWithWeakness ? EstimateOrientation(WeightDirectionSums(sums, false))
-                            : EstimateOrientationCode(WeightDirectionSums(sums, false)));
-      });
-}
-
 }  // namespace
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
-  ScratchVector<std::uint8_t> codes(static_cast<std::size_t>(s.width) * s.height);
+  const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
+  ScratchVector<OrientationEstimate> estimates(pixels);
+  ScratchVector<std::uint8_t> codes(pixels);
   for (int pass = 0; pass < passes; ++pass) {
-    // Codes are 0..119 or the flat code, so a byte holds each.
-    EstimateFromImage<false>(s, radius, [&](std::size_t i, const OrientationEstimate& e) {
-      codes[i] = static_cast<std::uint8_t>(e.code);
-    });
+    EstimateEveryWindow<false>(s, radius, -1, estimates.data());
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
-      before.SmoothRow(y, &codes[static_cast<std::size_t>(y) * s.width], s.rows[y]);
+      // Codes are 0..119 or the flat code, so a byte holds each.
+      const std::size_t rowStart = static_cast<std::size_t>(y) * s.width;
+      for (std::size_t i = rowStart; i < rowStart + s.width; ++i) codes[i] = static_cast<std::uint8_t>(estimates[i].code);
+      before.SmoothRow(y, &codes[rowStart], s.rows[y]);
     });
   }
 }
@@ -68,8 +56,7 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
 void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
   ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(s.width) * s.height);
-  EstimateFromImage<true>(s, settings.radius,
-                          [&](std::size_t i, const OrientationEstimate& e) { estimates[i] = e; });
+  EstimateEveryWindow<true>(s, settings.radius, -1, estimates.data());
   // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
   std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {

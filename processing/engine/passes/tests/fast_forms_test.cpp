@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "OrientationEstimator.h"
+#include "OrientedKernelTable.h"
 #include "PassImage.h"
 #include "RidgeSmoothing.h"
 #include "Smoothing.h"
+#include "WindowEstimates.h"
 
 namespace sarn::engine {
 namespace {
@@ -85,6 +87,39 @@ TEST(EstimatorAgainstPlainForm, EverySmallSumCombination) {
     for (int b = 0; b <= kMost; ++b)
       for (int c = 0; c <= kMost; ++c)
         for (int d = 0; d <= kMost; ++d) ExpectSameEstimate({a, b, c, d}, (a + b) % 9);
+}
+
+// Raw window sums up to the largest the row estimate takes, with ties, equal sums and zeros; the flat threshold
+// below, inside and above their range.
+TEST(RowEstimateAgainstPlainForm, EveryLaneMatchesThePlainEstimator) {
+  TestRandom random(3);
+  for (const std::int64_t scale : {std::int64_t{3}, std::int64_t{60}, std::int64_t{5000}, kVectorSumLimit}) {
+    for (const std::int64_t flat : {std::int64_t{-1}, std::int64_t{0}, scale / 3, kVectorSumLimit * 4}) {
+      std::vector<RawWindowSums> sums(4003);
+      for (RawWindowSums& s : sums) {
+        for (std::int32_t& v : s) v = static_cast<std::int32_t>(random.Next() % static_cast<std::uint64_t>(scale));
+        if (random.Below(5) == 0) s[random.Below(4)] = s[random.Below(4)];
+        if (random.Below(9) == 0) s = {s[0], s[0], s[0], s[0]};
+        if (random.Below(9) == 0) s[random.Below(4)] = 0;
+      }
+      sums.back() = {static_cast<std::int32_t>(kVectorSumLimit - 1), 0, static_cast<std::int32_t>(kVectorSumLimit - 1), 0};
+      std::vector<OrientationEstimate> estimates(sums.size());
+      EstimateRow(sums.data(), static_cast<int>(sums.size()), flat, estimates.data());
+      for (std::size_t i = 0; i < sums.size(); ++i) {
+        const DirectionSums weighted = WeightDirectionSums({sums[i][0], sums[i][1], sums[i][2], sums[i][3]}, false);
+        const OrientationEstimate plain = PlainEstimate(weighted, flat, true);
+        ASSERT_EQ(estimates[i].code, plain.code) << i;
+        ASSERT_EQ(estimates[i].weakness, plain.weakness) << i << " " << sums[i][0] << " " << sums[i][1] << " "
+                                                         << sums[i][2] << " " << sums[i][3];
+      }
+    }
+  }
+}
+
+TEST(KernelWeightSumQuotient, EveryKernelSumOverBytes) {
+  for (int sum = 0; sum <= 255 * kKernelWeightSum; ++sum) {
+    ASSERT_EQ(OverKernelWeightSum(sum), sum / kKernelWeightSum) << sum;
+  }
 }
 
 TEST(EstimatorQuotient, MatchesIntegerDivisionAtTheEdges) {
