@@ -16,6 +16,53 @@ namespace {
 constexpr int kShortestRun = 4;
 
 static_assert(kKernelUnitWeight <= std::numeric_limits<std::int16_t>::max(), "a tap weight fits 16 bits");
+
+// Where a pixel lies along one axis of a side of at least kAxisClasses pixels: 0 .. kKernelReach - 1 its
+// distance to the low edge, kKernelReach farther than the kernels reach from both edges, and kKernelReach + 1 ..
+// 2 kKernelReach on the high side (2 kKernelReach less its distance to the high edge).
+constexpr int kAxisClasses = 2 * kKernelReach + 1;
+
+int AxisClass(int v, int size) {
+  if (v < kKernelReach) return v;
+  if (v >= size - kKernelReach) return 2 * kKernelReach - (size - 1 - v);
+  return kKernelReach;
+}
+
+// Whether a tap d pixels along the axis from a pixel of class `axisClass` lies inside.
+bool TapInside(int axisClass, int d) {
+  if (axisClass < kKernelReach) return axisClass + d >= 0;
+  if (axisClass > kKernelReach) return d <= 2 * kKernelReach - axisClass;
+  return true;
+}
+
+// The weight of the taps inside the image for every code and pair of axis classes: the divisor of a pixel near
+// the border. Built once, on first use.
+using BorderDivisors = std::array<std::array<std::array<int, kAxisClasses>, kAxisClasses>, kOrientationCodes>;
+
+BorderDivisors BuildBorderDivisors() {
+  BorderDivisors divisors{};
+  const OrientedKernels& table = OrientedKernelTable();
+  for (int code = 0; code < kOrientationCodes; ++code) {
+    const OrientedKernel& kernel = table[code];
+    for (int cy = 0; cy < kAxisClasses; ++cy) {
+      for (int cx = 0; cx < kAxisClasses; ++cx) {
+        int weight = kernel.centre;
+        for (int k = 0; k < kernel.tapCount; ++k) {
+          const OrientedTap& tap = kernel.taps[k];
+          if (TapInside(cx, tap.dx) && TapInside(cy, tap.dy)) weight += tap.weight;
+          if (TapInside(cx, -tap.dx) && TapInside(cy, -tap.dy)) weight += tap.weight;
+        }
+        divisors[code][cy][cx] = weight;
+      }
+    }
+  }
+  return divisors;
+}
+
+const BorderDivisors& BorderDivisorTable() {
+  static const BorderDivisors divisors = BuildBorderDivisors();
+  return divisors;
+}
 static_assert(2 * 255 <= std::numeric_limits<std::int16_t>::max(), "a tap pair's sum fits 16 bits");
 
 }  // namespace
@@ -173,16 +220,22 @@ int OrientedSmoother::Mean3x3AtBorder(int x, int y) const {
   return sum / (columns * rows);
 }
 
-// Near the border the divisor is the weight of the taps inside the image; the taps outside read zeros.
+// Near the border the divisor is the weight of the taps inside the image; the taps outside read zeros. On a
+// side shorter than kAxisClasses a pixel may lie near both edges, and the taps are counted one by one.
 int OrientedSmoother::AtBorder(int x, int y, int code) const {
   if (code >= kOrientationCodes) return Mean3x3AtBorder(x, y);
   const LineOffsets& line = lines_[code];
   const std::uint8_t* centre = rows_[y] + x;
   int sum = *centre * line.centre;
-  int weight = line.centre;
   for (int k = 0; k < line.tapCount; ++k) {
     const std::ptrdiff_t o = line.offset[k];
     sum += (centre[o] + centre[-o]) * line.weight[k];
+  }
+  if (width_ >= kAxisClasses && height_ >= kAxisClasses) {
+    return sum / BorderDivisorTable()[code][AxisClass(y, height_)][AxisClass(x, width_)];
+  }
+  int weight = line.centre;
+  for (int k = 0; k < line.tapCount; ++k) {
     const int inside = static_cast<int>(Inside(x + line.dx[k], y + line.dy[k])) +
                        static_cast<int>(Inside(x - line.dx[k], y - line.dy[k]));
     weight += inside * line.weight[k];
