@@ -167,23 +167,20 @@ void OrientedSmoother::AlongLineRun(const std::uint8_t* centre, const LineOffset
   }
 }
 
-void OrientedSmoother::SmoothRow(int y, const std::uint8_t* codes, std::uint8_t* out) const {
-  if (y < kKernelReach || y >= height_ - kKernelReach || width_ <= 2 * kKernelReach) {
-    for (int x = 0; x < width_; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
-    return;
-  }
-  for (int x = 0; x < kKernelReach; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
-  SmoothInteriorRow(y, codes, out);
-  for (int x = width_ - kKernelReach; x < width_; ++x) {
-    out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
-  }
+void OrientedSmoother::SmoothSpan(int y, int begin, int end, const std::uint8_t* codes, std::uint8_t* out) const {
+  const bool rowInside = y >= kKernelReach && y < height_ - kKernelReach;
+  const int innerBegin = rowInside ? std::clamp(kKernelReach, begin, end) : end;
+  const int innerEnd = rowInside ? std::clamp(width_ - kKernelReach, innerBegin, end) : end;
+  for (int x = begin; x < innerBegin; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
+  SmoothInteriorSpan(y, innerBegin, innerEnd, codes, out);
+  for (int x = innerEnd; x < end; ++x) out[x] = static_cast<std::uint8_t>(AtBorder(x, y, codes[x] & 0x7F));
 }
 
-// The pixels of row y whose kernels lie wholly inside, run by run of one code.
-void OrientedSmoother::SmoothInteriorRow(int y, const std::uint8_t* codes, std::uint8_t* out) const {
+// Pixels [begin, end) of row y, whose kernels lie wholly inside, run by run of one code.
+void OrientedSmoother::SmoothInteriorSpan(int y, int begin, int end, const std::uint8_t* codes,
+                                          std::uint8_t* out) const {
   const std::uint8_t* row = rows_[y];
-  const int end = width_ - kKernelReach;
-  for (int x = kKernelReach; x < end;) {
+  for (int x = begin; x < end;) {
     const int code = codes[x] & 0x7F;
     int runEnd = x + 1;
     while (runEnd < end && (codes[runEnd] & 0x7F) == code) ++runEnd;

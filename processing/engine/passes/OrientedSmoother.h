@@ -23,17 +23,10 @@ class OrientedSmoother {
 
   explicit OrientedSmoother(const ConstRowView& image);
 
-  // The value pixel (x, y) of the copy takes when smoothed along OrientationCode `code` (0..127).
-  int At(int x, int y, int code) const {
-    const bool inside = x >= kKernelReach && y >= kKernelReach && x < width_ - kKernelReach &&
-                        y < height_ - kKernelReach;
-    if (!inside) return AtBorder(x, y, code);
-    const std::uint8_t* centre = rows_[y] + x;
-    return code < kOrientationCodes ? AlongLine(centre, lines_[code]) : Mean3x3(centre);
-  }
-
-  // Row y of the copy smoothed into out[0 .. width): pixel x along OrientationCode codes[x] & 0x7F.
-  void SmoothRow(int y, const std::uint8_t* codes, std::uint8_t* out) const;
+  // Pixels [begin, end) of row y of the copy smoothed into out[begin .. end): pixel x along OrientationCode
+  // codes[x] & 0x7F.
+  void SmoothSpan(int y, int begin, int end, const std::uint8_t* codes, std::uint8_t* out) const;
+  void SmoothRow(int y, const std::uint8_t* codes, std::uint8_t* out) const { SmoothSpan(y, 0, width_, codes, out); }
 
  private:
   struct LineOffsets;
@@ -69,7 +62,7 @@ class OrientedSmoother {
   static void AlongLineRun(const std::uint8_t* centre, const LineOffsets& line, int count, std::uint8_t* out);
   using BlockValues = std::array<std::uint8_t, kRunBlock>;
   static BlockValues AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line);
-  void SmoothInteriorRow(int y, const std::uint8_t* codes, std::uint8_t* out) const;
+  void SmoothInteriorSpan(int y, int begin, int end, const std::uint8_t* codes, std::uint8_t* out) const;
   int Mean3x3(const std::uint8_t* centre) const;
   int Mean3x3AtBorder(int x, int y) const;
   int AtBorder(int x, int y, int code) const;

@@ -138,9 +138,13 @@ void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a
   while (!pixels.x.empty()) {
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
-      for (int i = pixels.rowStart[y]; i < pixels.rowStart[y + 1]; ++i) {
-        const int x = pixels.x[i];
-        s(x, y) = static_cast<std::uint8_t>(before.At(x, y, b(x, y) & 0x7F));
+      // Neighbouring pixels with a level are smoothed as one span.
+      const int end = pixels.rowStart[y + 1];
+      for (int i = pixels.rowStart[y]; i < end;) {
+        int spanEnd = i + 1;
+        while (spanEnd < end && pixels.x[spanEnd] == pixels.x[spanEnd - 1] + 1) ++spanEnd;
+        before.SmoothSpan(y, pixels.x[i], pixels.x[spanEnd - 1] + 1, b.rows[y], s.rows[y]);
+        i = spanEnd;
       }
     });
     pixels.LowerLevels();
