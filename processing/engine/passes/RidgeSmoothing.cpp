@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdlib>
 
 #include "../Allocation.h"
@@ -31,7 +30,9 @@ void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
     ForEachRowInBands(s.height, [&](int y) {
       // Codes are 0..119 or the flat code, so a byte holds each.
       const std::size_t rowStart = static_cast<std::size_t>(y) * s.width;
-      for (std::size_t i = rowStart; i < rowStart + s.width; ++i) codes[i] = static_cast<std::uint8_t>(estimates[i].code);
+      for (std::size_t i = rowStart; i < rowStart + s.width; ++i) {
+        codes[i] = static_cast<std::uint8_t>(estimates[i].code);
+      }
       before.SmoothRow(y, &codes[rowStart], s.rows[y]);
     });
   }

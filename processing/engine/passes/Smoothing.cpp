@@ -79,22 +79,20 @@ int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code) {
     }
     return static_cast<int>(sum / kKernelWeightSum);
   }
-  // The taps inside weigh at most kKernelWeightSum, so the sum stays below 255 x 2^17 and fits an int, whose
-  // division is the cheaper one.
-  int sum = g(x, y) * kernel.centre;
-  int weight = kernel.centre;
+  std::int64_t sum = static_cast<std::int64_t>(g(x, y)) * kernel.centre;
+  std::int64_t weight = kernel.centre;
   for (int k = 0; k < kernel.tapCount; ++k) {
     const OrientedTap& tap = kernel.taps[k];
     if (g.Contains(x + tap.dx, y + tap.dy)) {
-      sum += g(x + tap.dx, y + tap.dy) * tap.weight;
+      sum += static_cast<std::int64_t>(g(x + tap.dx, y + tap.dy)) * tap.weight;
       weight += tap.weight;
     }
     if (g.Contains(x - tap.dx, y - tap.dy)) {
-      sum += g(x - tap.dx, y - tap.dy) * tap.weight;
+      sum += static_cast<std::int64_t>(g(x - tap.dx, y - tap.dy)) * tap.weight;
       weight += tap.weight;
     }
   }
-  return sum / weight;
+  return static_cast<int>(sum / weight);
 }
 
 void EngineOrientedSmooth(const RowView& s, const ConstRowView& b) {

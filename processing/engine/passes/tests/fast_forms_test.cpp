@@ -102,7 +102,8 @@ TEST(RowEstimateAgainstPlainForm, EveryLaneMatchesThePlainEstimator) {
         if (random.Below(9) == 0) s = {s[0], s[0], s[0], s[0]};
         if (random.Below(9) == 0) s[random.Below(4)] = 0;
       }
-      sums.back() = {static_cast<std::int32_t>(kVectorSumLimit - 1), 0, static_cast<std::int32_t>(kVectorSumLimit - 1), 0};
+      const auto most = static_cast<std::int32_t>(kVectorSumLimit - 1);
+      sums.back() = {most, 0, most, 0};
       std::vector<OrientationEstimate> estimates(sums.size());
       EstimateRow(sums.data(), static_cast<int>(sums.size()), flat, estimates.data());
       for (std::size_t i = 0; i < sums.size(); ++i) {
