@@ -1,9 +1,8 @@
-// The orientation estimate of every pixel's (2r+1)^2 window of absolute direction differences. With the
-// weakness (two divisions per pixel) and every window sum below kVectorSumLimit, the window sums of a row are
-// gathered first and the row is then estimated four pixels at a time: the 32-bit lanes hold every intermediate
-// exactly, and the divisions go through double precision, whose correctly rounded quotient of integers below
-// 2^53 truncates to the integer quotient. Elsewhere, and for the code alone (one division, which the plain form
-// does as fast), each pixel takes the estimator on its own. Either way the estimates are the same.
+// The orientation estimate of every pixel's (2r+1)^2 window of absolute direction differences. Where every
+// window sum stays below kVectorSumLimit the window sums of a row are gathered first and the row is then
+// estimated four pixels at a time: the 32-bit lanes hold every intermediate exactly, and the divisions go through
+// double precision, whose correctly rounded quotient of integers below 2^53 truncates to the integer quotient.
+// Elsewhere each pixel takes the estimator on its own. Either way the estimates are the same.
 #pragma once
 
 #include <algorithm>
@@ -29,9 +28,11 @@ inline constexpr std::int64_t kVectorSumLimit = std::int64_t{1} << 22;
 
 namespace window_estimate_detail {
 
-// EstimateOrientation of the absolute-difference weighting of `sums`.
-inline OrientationEstimate EstimateOne(const RawWindowSums& s, std::int64_t flatThreshold) {
-  return EstimateOrientation(WeightDirectionSums({s[0], s[1], s[2], s[3]}, false), flatThreshold);
+// EstimateOrientation (kWithWeakness) or EstimateOrientationCode of the absolute-difference weighting of `sums`.
+template <bool kWithWeakness>
+OrientationEstimate EstimateOne(const RawWindowSums& s, std::int64_t flatThreshold) {
+  const DirectionSums weighted = WeightDirectionSums({s[0], s[1], s[2], s[3]}, false);
+  return kWithWeakness ? EstimateOrientation(weighted, flatThreshold) : EstimateOrientationCode(weighted);
 }
 
 #if defined(__SSE2__)
@@ -70,9 +71,10 @@ inline __m128i ProductOver30(__m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
 }
 
-// The estimator's steps for four pixels; sums[i][k] is sum k of pixel i. `flat` is the flat threshold clamped
-// to 32 bits, negative for none.
-inline void EstimateFour(const RawWindowSums* sums, std::int32_t flat, OrientationEstimate* out) {
+// The estimator's steps for four pixels, the weakness left at 255 without kWithWeakness; sums[i][k] is sum k of
+// pixel i. `flat` is the flat threshold clamped to 32 bits, negative for none.
+template <bool kWithWeakness>
+void EstimateFour(const RawWindowSums* sums, std::int32_t flat, OrientationEstimate* out) {
   // Sums of pixel i in the rows, turned so that each register holds one direction of the four pixels.
   const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[0].data()));
   const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums[1].data()));
@@ -114,20 +116,23 @@ inline void EstimateFour(const RawWindowSums* sums, std::int32_t flat, Orientati
   code = _mm_andnot_si128(_mm_cmpeq_epi32(code, _mm_set1_epi32(estimator_detail::kCodeSpan)), code);
   code = Select(flatWindow, _mm_set1_epi32(kFlatCode), code);
 
-  const __m128i upperLess = _mm_cmplt_epi32(u, l);
-  const __m128i lo = Select(upperLess, u, l);
-  const __m128i hi = Select(upperLess, bl, bu);
-  const __m128i negative = _mm_cmplt_epi32(delta, zero);
-  const __m128i absDelta = Select(negative, _mm_sub_epi32(zero, delta), delta);
-  // The pair with the smallest sum has u <= bl and l <= bu, so hi >= lo, and |delta| <= 15.
-  const __m128i t = ProductOver30(_mm_sub_epi32(hi, lo), _mm_sub_epi32(_mm_set1_epi32(15), absDelta));
-  const __m128i loShrunk = _mm_andnot_si128(_mm_cmplt_epi32(lo, t), _mm_sub_epi32(lo, t));
-  const __m128i divisor = _mm_add_epi32(hi, t);
-  const __m128i noDivisor = _mm_cmpeq_epi32(divisor, zero);
-  const __m128i ratio = Quotient(Times255(loShrunk), Select(noDivisor, _mm_set1_epi32(1), divisor));
-  const __m128i none = _mm_or_si128(_mm_or_si128(noDivisor, flatWindow),
-                                    flat >= 0 ? _mm_cmpgt_epi32(_mm_set1_epi32(flat + 1), largest) : zero);
-  const __m128i weakness = Select(none, _mm_set1_epi32(kNoOrientationWeakness), ratio);
+  __m128i weakness = _mm_set1_epi32(kNoOrientationWeakness);
+  if constexpr (kWithWeakness) {
+    const __m128i upperLess = _mm_cmplt_epi32(u, l);
+    const __m128i lo = Select(upperLess, u, l);
+    const __m128i hi = Select(upperLess, bl, bu);
+    const __m128i negative = _mm_cmplt_epi32(delta, zero);
+    const __m128i absDelta = Select(negative, _mm_sub_epi32(zero, delta), delta);
+    // The pair with the smallest sum has u <= bl and l <= bu, so hi >= lo, and |delta| <= 15.
+    const __m128i t = ProductOver30(_mm_sub_epi32(hi, lo), _mm_sub_epi32(_mm_set1_epi32(15), absDelta));
+    const __m128i loShrunk = _mm_andnot_si128(_mm_cmplt_epi32(lo, t), _mm_sub_epi32(lo, t));
+    const __m128i divisor = _mm_add_epi32(hi, t);
+    const __m128i noDivisor = _mm_cmpeq_epi32(divisor, zero);
+    const __m128i ratio = Quotient(Times255(loShrunk), Select(noDivisor, _mm_set1_epi32(1), divisor));
+    const __m128i none = _mm_or_si128(_mm_or_si128(noDivisor, flatWindow),
+                                      flat >= 0 ? _mm_cmpgt_epi32(_mm_set1_epi32(flat + 1), largest) : zero);
+    weakness = Select(none, weakness, ratio);
+  }
   static_assert(sizeof(OrientationEstimate) == 2 * sizeof(std::int32_t), "code and weakness side by side");
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(code, weakness));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm_unpackhi_epi32(code, weakness));
@@ -137,16 +142,18 @@ inline void EstimateFour(const RawWindowSums* sums, std::int32_t flat, Orientati
 }  // namespace window_estimate_detail
 
 // The estimates of `count` pixels from their raw window sums (each below kVectorSumLimit): those of
-// EstimateOrientation(WeightDirectionSums(sums, false), flatThreshold).
-inline void EstimateRow(const RawWindowSums* sums, int count, std::int64_t flatThreshold, OrientationEstimate* out) {
+// EstimateOrientation(WeightDirectionSums(sums, false), flatThreshold), or of EstimateOrientationCode without
+// kWithWeakness.
+template <bool kWithWeakness>
+void EstimateRow(const RawWindowSums* sums, int count, std::int64_t flatThreshold, OrientationEstimate* out) {
   int i = 0;
 #if defined(__SSE2__)
   // A threshold at or above every sum flattens all; below 0 none.
   const std::int32_t flat =
       static_cast<std::int32_t>(std::min<std::int64_t>(flatThreshold, kVectorSumLimit));
-  for (; i + 4 <= count; i += 4) window_estimate_detail::EstimateFour(sums + i, flat, out + i);
+  for (; i + 4 <= count; i += 4) window_estimate_detail::EstimateFour<kWithWeakness>(sums + i, flat, out + i);
 #endif
-  for (; i < count; ++i) out[i] = window_estimate_detail::EstimateOne(sums[i], flatThreshold);
+  for (; i < count; ++i) out[i] = window_estimate_detail::EstimateOne<kWithWeakness>(sums[i], flatThreshold);
 }
 
 // Every pixel's estimate from the absolute direction differences of `image` over its window, into
@@ -157,7 +164,7 @@ void EstimateEveryWindow(const ConstRowView& image, int radius, std::int64_t fla
   if (width <= 0 || image.height <= 0) return;
   const std::int64_t maxValue = MaxDirectionDifference(false);
   auto fillRow = [&](int y, auto* values) { RowDirectionDifferences(image, y, false, values); };
-  if (!kWithWeakness || maxValue * NominalWindowArea(radius) >= kVectorSumLimit) {
+  if (maxValue * NominalWindowArea(radius) >= kVectorSumLimit) {
     ForEachWindowSumOfSmallRows<4>(width, image.height, radius, maxValue, fillRow,
                                    [&](int x, int y, const WindowValues<4>& s, std::int64_t) {
                                      const DirectionSums weighted = WeightDirectionSums(s, false);
@@ -174,7 +181,7 @@ void EstimateEveryWindow(const ConstRowView& image, int radius, std::int64_t fla
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
         rowSums[rowStart + x] = {static_cast<std::int32_t>(s[0]), static_cast<std::int32_t>(s[1]),
                                  static_cast<std::int32_t>(s[2]), static_cast<std::int32_t>(s[3])};
-        if (x == width - 1) EstimateRow(&rowSums[rowStart], width, flatThreshold, out + rowStart);
+        if (x == width - 1) EstimateRow<kWithWeakness>(&rowSums[rowStart], width, flatThreshold, out + rowStart);
       });
 }
 

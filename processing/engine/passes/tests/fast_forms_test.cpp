@@ -105,13 +105,17 @@ TEST(RowEstimateAgainstPlainForm, EveryLaneMatchesThePlainEstimator) {
       const auto most = static_cast<std::int32_t>(kVectorSumLimit - 1);
       sums.back() = {most, 0, most, 0};
       std::vector<OrientationEstimate> estimates(sums.size());
-      EstimateRow(sums.data(), static_cast<int>(sums.size()), flat, estimates.data());
+      std::vector<OrientationEstimate> codes(sums.size());
+      EstimateRow<true>(sums.data(), static_cast<int>(sums.size()), flat, estimates.data());
+      EstimateRow<false>(sums.data(), static_cast<int>(sums.size()), flat, codes.data());
       for (std::size_t i = 0; i < sums.size(); ++i) {
         const DirectionSums weighted = WeightDirectionSums({sums[i][0], sums[i][1], sums[i][2], sums[i][3]}, false);
         const OrientationEstimate plain = PlainEstimate(weighted, flat, true);
         ASSERT_EQ(estimates[i].code, plain.code) << i;
         ASSERT_EQ(estimates[i].weakness, plain.weakness) << i << " " << sums[i][0] << " " << sums[i][1] << " "
                                                          << sums[i][2] << " " << sums[i][3];
+        ASSERT_EQ(codes[i].code, plain.code) << i;
+        ASSERT_EQ(codes[i].weakness, kNoOrientationWeakness) << i;
       }
     }
   }
