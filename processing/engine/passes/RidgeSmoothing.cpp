@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 
 #include "../Allocation.h"
 #include "ForegroundMask.h"
@@ -11,6 +12,7 @@
 #include "RowBandLoop.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
+#include "UnsetScratch.h"
 #include "WindowEstimates.h"
 
 namespace sarn::engine {
@@ -89,66 +91,71 @@ void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowVie
 
 namespace {
 
-// The pixels that still have a level, row by row: pixel i of the list lies at x[i], row y has the pixels
-// rowStart[y] .. rowStart[y + 1] - 1, and levels[i] counts the smoothings it still needs.
+// The pixels that still have a level, row by row: row y's pixels lie at x[y x width + i] for i < count[y], and
+// levels[y x width + i] counts the smoothings each still needs. Rows are listed and lowered in row bands.
 struct LevelledPixels {
-  ScratchVector<int> x;
-  ScratchVector<std::uint8_t> levels;
-  ScratchVector<int> rowStart;
+  int width;
+  std::unique_ptr<int[]> x;
+  std::unique_ptr<std::uint8_t[]> levels;
+  ScratchVector<int> count;
 
-  LevelledPixels(const ConstRowView& a) : rowStart(static_cast<std::size_t>(a.height) + 1, 0) {
-    for (int y = 0; y < a.height; ++y) {
-      for (int px = 0; px < a.width; ++px) {
-        const int level = a(px, y) & kLevelBits;
+  // Lists the pixels of a with a level and clears the levels in a, where every level ends.
+  explicit LevelledPixels(const RowView& a)
+      : width(a.width),
+        x(MakeUnsetScratch<int>(static_cast<std::size_t>(a.width) * a.height)),
+        levels(MakeUnsetScratch<std::uint8_t>(static_cast<std::size_t>(a.width) * a.height)),
+        count(static_cast<std::size_t>(a.height), 0) {
+    ForEachRowInBands(a.height, [&](int y) {
+      std::uint8_t* row = a.rows[y];
+      const std::size_t first = static_cast<std::size_t>(y) * width;
+      int n = 0;
+      for (int px = 0; px < width; ++px) {
+        const int level = row[px] & kLevelBits;
         if (level == 0) continue;
-        x.push_back(px);
-        levels.push_back(static_cast<std::uint8_t>(level));
+        x[first + n] = px;
+        levels[first + n++] = static_cast<std::uint8_t>(level);
+        row[px] = static_cast<std::uint8_t>(row[px] & ~kLevelBits);
       }
-      rowStart[static_cast<std::size_t>(y) + 1] = static_cast<int>(x.size());
-    }
+      count[y] = n;
+    });
   }
 
-  // Takes one level off every pixel and drops those left without one.
-  void LowerLevels() {
-    std::size_t kept = 0;
-    std::size_t first = 0;
-    for (std::size_t y = 0; y + 1 < rowStart.size(); ++y) {
-      const std::size_t end = static_cast<std::size_t>(rowStart[y + 1]);
-      for (std::size_t i = first; i < end; ++i) {
-        if (--levels[i] == 0) continue;
-        x[kept] = x[i];
-        levels[kept++] = levels[i];
-      }
-      first = end;
-      rowStart[y + 1] = static_cast<int>(kept);
+  bool Any() const {
+    return std::any_of(count.begin(), count.end(), [](int n) { return n > 0; });
+  }
+
+  // Takes one level off every pixel of row y and drops those left without one.
+  void LowerLevels(int y) {
+    const std::size_t first = static_cast<std::size_t>(y) * width;
+    int kept = 0;
+    for (int i = 0; i < count[y]; ++i) {
+      if (--levels[first + i] == 0) continue;
+      x[first + kept] = x[first + i];
+      levels[first + kept++] = levels[first + i];
     }
-    x.resize(kept);
-    levels.resize(kept);
+    count[y] = kept;
   }
 };
 
 }  // namespace
 
 // Each round reads the image as the round before left it; a pixel with level L is smoothed in the first L
-// rounds, and every level ends at 0.
+// rounds.
 void EngineLevelSmooth(const RowView& s, const ConstRowView& b, const RowView& a) {
   LevelledPixels pixels(a);
-  ForEachRowInBands(s.height, [&](int y) {
-    for (int i = pixels.rowStart[y]; i < pixels.rowStart[y + 1]; ++i) a(pixels.x[i], y) &= ~kLevelBits;
-  });
-  while (!pixels.x.empty()) {
+  while (pixels.Any()) {
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
       // Neighbouring pixels with a level are smoothed as one span.
-      const int end = pixels.rowStart[y + 1];
-      for (int i = pixels.rowStart[y]; i < end;) {
+      const int* x = &pixels.x[static_cast<std::size_t>(y) * s.width];
+      for (int i = 0; i < pixels.count[y];) {
         int spanEnd = i + 1;
-        while (spanEnd < end && pixels.x[spanEnd] == pixels.x[spanEnd - 1] + 1) ++spanEnd;
-        before.SmoothSpan(y, pixels.x[i], pixels.x[spanEnd - 1] + 1, b.rows[y], s.rows[y]);
+        while (spanEnd < pixels.count[y] && x[spanEnd] == x[spanEnd - 1] + 1) ++spanEnd;
+        before.SmoothSpan(y, x[i], x[spanEnd - 1] + 1, b.rows[y], s.rows[y]);
         i = spanEnd;
       }
+      pixels.LowerLevels(y);
     });
-    pixels.LowerLevels();
   }
 }
 

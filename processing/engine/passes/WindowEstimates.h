@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "../Allocation.h"
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
 #include "RowView.h"
+#include "UnsetScratch.h"
 #include "WindowSums.h"
 
 #if defined(__SSE2__)
@@ -175,7 +177,8 @@ void EstimateEveryWindow(const ConstRowView& image, int radius, std::int64_t fla
     return;
   }
   // A row's sums wait here until its last position is summed; then the row is estimated in one go.
-  ScratchVector<RawWindowSums> rowSums(static_cast<std::size_t>(width) * image.height);
+  const std::unique_ptr<RawWindowSums[]> rowSums =
+      MakeUnsetScratch<RawWindowSums>(static_cast<std::size_t>(width) * image.height);
   ForEachWindowSumOfSmallRows<4>(
       width, image.height, radius, maxValue, fillRow, [&](int x, int y, const WindowValues<4>& s, std::int64_t) {
         const std::size_t rowStart = static_cast<std::size_t>(y) * width;
