@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "../Allocation.h"
 #include "BlockOrientation.h"
@@ -12,21 +13,32 @@ namespace {
 constexpr std::int64_t kBlockFlatScale = 512;
 constexpr int kMinClearNeighbours = 5;
 
-// Adds the differences of the pixel rows of block row `by` into its blocks; `row` holds one row's differences.
-void AddBlockRow(const ConstRowView& grey, int by, int cols, std::int64_t* row, DirectionSums* sums) {
+// Adds the differences of the pixel rows of block row `by` into its blocks; `row` holds one row's differences
+// and `blockRow` the sums of the row's blocks. A block's sums (at most 16 x 16 x 510) fit 32 bits, where the
+// additions take more lanes at once.
+void AddBlockRow(const ConstRowView& grey, int by, int cols, std::int32_t* row, std::int32_t* blockRow,
+                 DirectionSums* sums) {
+  static_assert(kEngineBlockSide * kEngineBlockSide * MaxDirectionDifference(false) <
+                    std::numeric_limits<std::int32_t>::max(),
+                "a block's sums fit 32 bits");
+  std::fill(blockRow, blockRow + static_cast<std::size_t>(cols) * 4, 0);
   const int y0 = std::max(1, by * kEngineBlockSide);
   const int y1 = std::min(by * kEngineBlockSide + kEngineBlockSide - 1, grey.height - 2);
   for (int y = y0; y <= y1; ++y) {
-    RowDirectionDifferences<std::int64_t>(grey, y, false, row);
+    RowDirectionDifferences<std::int32_t>(grey, y, false, row);
     for (int bx = 0; bx < cols; ++bx) {
       const int x0 = std::max(1, bx * kEngineBlockSide);
       const int x1 = std::min(bx * kEngineBlockSide + kEngineBlockSide - 1, grey.width - 2);
-      DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
+      std::int32_t* block = &blockRow[static_cast<std::size_t>(bx) * 4];
       for (int x = x0; x <= x1; ++x) {
-        const std::int64_t* e = &row[static_cast<std::size_t>(x) * 4];
+        const std::int32_t* e = &row[static_cast<std::size_t>(x) * 4];
         for (int k = 0; k < 4; ++k) block[k] += e[k];
       }
     }
+  }
+  for (int bx = 0; bx < cols; ++bx) {
+    DirectionSums& block = sums[static_cast<std::size_t>(by) * cols + bx];
+    for (int k = 0; k < 4; ++k) block[k] += blockRow[static_cast<std::size_t>(bx) * 4 + k];
   }
 }
 
@@ -36,8 +48,11 @@ ScratchVector<DirectionSums> BlockDifferenceSums(const ConstRowView& grey, int c
   ScratchVector<DirectionSums> sums(static_cast<std::size_t>(cols) * rows, DirectionSums{});
   constexpr int kMinBandBlocks = 2;
   core::ForEachRowBand(rows, kMinBandBlocks, [&](int firstBlockRow, int endBlockRow) {
-    ScratchVector<std::int64_t> row(static_cast<std::size_t>(grey.width) * 4);
-    for (int by = firstBlockRow; by < endBlockRow; ++by) AddBlockRow(grey, by, cols, row.data(), sums.data());
+    ScratchVector<std::int32_t> row(static_cast<std::size_t>(grey.width) * 4);
+    ScratchVector<std::int32_t> blockRow(static_cast<std::size_t>(cols) * 4);
+    for (int by = firstBlockRow; by < endBlockRow; ++by) {
+      AddBlockRow(grey, by, cols, row.data(), blockRow.data(), sums.data());
+    }
   });
   return sums;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace sarn::engine {
 
@@ -12,6 +13,14 @@ inline constexpr int kMaxKernelTaps = 18;
 inline constexpr int kKernelWeightSum = 112211;
 inline constexpr int kKernelUnitWeight = 10201;
 inline constexpr int kKernelReach = 6;  // no tap lies further than this in either axis
+
+// A kernel sum over bytes (at most 255 x kKernelWeightSum) divided by kKernelWeightSum as a multiply and a
+// shift, the form vector code can take: (sum x kWeightSumReciprocal) >> kWeightSumShift.
+inline constexpr std::uint32_t kWeightSumReciprocal = 19597217;
+inline constexpr int kWeightSumShift = 41;
+inline int OverKernelWeightSum(int sum) {
+  return static_cast<int>((static_cast<std::uint64_t>(sum) * kWeightSumReciprocal) >> kWeightSumShift);
+}
 
 struct OrientedTap {
   int dy = 0;

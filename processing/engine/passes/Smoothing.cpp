@@ -159,11 +159,7 @@ int SmoothAlongOrientation(const ConstRowView& g, int x, int y, int code) {
 
 void EngineOrientedSmooth(const RowView& s, const ConstRowView& b) {
   const OrientedSmoother before(s);
-  ForEachRowInBands(s.height, [&](int y) {
-    std::uint8_t* out = s.rows[y];
-    const std::uint8_t* codes = b.rows[y];
-    for (int x = 0; x < s.width; ++x) out[x] = static_cast<std::uint8_t>(before.At(x, y, codes[x] & 0x7F));
-  });
+  ForEachRowInBands(s.height, [&](int y) { before.SmoothRow(y, b.rows[y], s.rows[y]); });
 }
 
 }  // namespace sarn::engine
