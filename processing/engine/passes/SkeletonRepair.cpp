@@ -240,38 +240,61 @@ void EngineDrawLine(EnginePoint from, EnginePoint to, const RowView& a) {
   WalkStraight(from.x, from.y, to.x, to.y, [&](int x, int y) { a(x, y) = kSkeletonRidge; });
 }
 
-void EngineBridgeGaps(const RowView& a, const ConstRowView& b) {
-  for (int y = 1; y <= a.height - 2; ++y) {
-    for (int x = 1; x <= a.width - 2; ++x) {
-      // Most pixels are not on the skeleton; their crossing number (-1) is not worth the call.
-      if (a(x, y) != kSkeletonRidge) continue;
-      if ((b(x, y) & kBackgroundBit) != 0 || EngineCrossingNumber(a, y, x) != 1) continue;
-      const EnginePoint ending{x, y};
-      const RidgeTrace own = TraceRidge(a, ending, kGapTraceSteps);
-      if (own.steps() < kGapShortestRidge) {
-        RestoreRidge(a, own.points);
-        continue;
-      }
-      const int d1 = EngineLineAngle(ending, own.reached);
-      bool bridged = false;
-      for (int cy = std::max(1, y - kGapReach); cy <= std::min(y + kGapReach, a.height - 2) && !bridged; ++cy) {
-        for (int cx = std::max(1, x - kGapReach); cx <= std::min(x + kGapReach, a.width - 2) && !bridged; ++cx) {
-          const EnginePoint candidate{cx, cy};
-          if (EngineCrossingNumber(a, cy, cx) != 1 || EngineLineBlocked(ending, candidate, a)) continue;
-          const int d = EngineLineAngle(ending, candidate);
-          if (FoldedDifference(d, d1, kHalfTurn) < kFacingTolerance) continue;
-          const RidgeTrace other = TraceRidge(a, candidate, kGapTraceSteps);
-          RestoreRidge(a, other.points);
-          if (other.steps() < kGapShortestRidge) continue;
-          const int d2 = EngineLineAngle(candidate, other.reached);
-          if (FoldedDifference(d2, (d + kHalfTurn) % kFullTurn, kHalfTurn) < kFacingTolerance) continue;
-          WalkStraight(x, y, cx, cy, [&](int px, int py) { a(px, py) = kSkeletonRidge; });
-          bridged = true;
-        }
-      }
-      RestoreRidge(a, own.points);
+namespace {
+
+// Calls visit(x, y) for every unmasked ridge pixel in rows and columns [first, last] whose crossing number is
+// `crossings`, in row order. Each pixel is tested when it is reached, on the skeleton as the earlier visits left
+// it; pixels off the ridge (no crossing number) are skipped a row stretch at a time.
+template <typename Visit>
+void ForEachRidgePoint(const RowView& a, const ConstRowView& b, int first, int lastX, int lastY, int crossings,
+                       Visit visit) {
+  for (int y = first; y <= lastY; ++y) {
+    const std::uint8_t* row = a.rows[y];
+    for (int x = NextRidgeInRow(row, first, lastX + 1); x <= lastX; x = NextRidgeInRow(row, x + 1, lastX + 1)) {
+      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      if (InteriorCrossingNumber(a.rows[y - 1], row, a.rows[y + 1], x) == crossings) visit(x, y);
     }
   }
+}
+
+// The first ending in row order within reach of `ending` that faces it across a free straight gap, with the ridge
+// behind it turned towards the ending's own; joins the two and returns true. `d1` is the direction along the
+// ending's ridge, whose first steps are traced off the skeleton meanwhile.
+bool BridgeToFacingEnding(const RowView& a, EnginePoint ending, int d1) {
+  const int x = ending.x, y = ending.y;
+  const int lastX = std::min(x + kGapReach, a.width - 2);
+  for (int cy = std::max(1, y - kGapReach); cy <= std::min(y + kGapReach, a.height - 2); ++cy) {
+    const std::uint8_t* row = a.rows[cy];
+    for (int cx = NextRidgeInRow(row, std::max(1, x - kGapReach), lastX + 1); cx <= lastX;
+         cx = NextRidgeInRow(row, cx + 1, lastX + 1)) {
+      const EnginePoint candidate{cx, cy};
+      if (InteriorCrossingNumber(a.rows[cy - 1], row, a.rows[cy + 1], cx) != 1) continue;
+      if (EngineLineBlocked(ending, candidate, a)) continue;
+      const int d = EngineLineAngle(ending, candidate);
+      if (FoldedDifference(d, d1, kHalfTurn) < kFacingTolerance) continue;
+      const RidgeTrace other = TraceRidge(a, candidate, kGapTraceSteps);
+      RestoreRidge(a, other.points);
+      if (other.steps() < kGapShortestRidge) continue;
+      const int d2 = EngineLineAngle(candidate, other.reached);
+      if (FoldedDifference(d2, (d + kHalfTurn) % kFullTurn, kHalfTurn) < kFacingTolerance) continue;
+      WalkStraight(x, y, cx, cy, [&](int px, int py) { a(px, py) = kSkeletonRidge; });
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void EngineBridgeGaps(const RowView& a, const ConstRowView& b) {
+  // Every pixel the traces and bridges below change is ridge again, or newly ridge, before the scan moves on, and
+  // each point is tested on the skeleton as it is when reached: the order of the plain pixel-by-pixel scan.
+  ForEachRidgePoint(a, b, 1, a.width - 2, a.height - 2, 1, [&](int x, int y) {
+    const EnginePoint ending{x, y};
+    const RidgeTrace own = TraceRidge(a, ending, kGapTraceSteps);
+    if (own.steps() >= kGapShortestRidge) BridgeToFacingEnding(a, ending, EngineLineAngle(ending, own.reached));
+    RestoreRidge(a, own.points);
+  });
 }
 
 JunctionRecord EngineTraceBranches(const RowView& a, EnginePoint junction, bool restore) {
@@ -328,11 +351,11 @@ void EngineRepairJunction(const RowView& a, int x, int y) {
 }
 
 void EngineRepairJunctions(const RowView& a, const ConstRowView& b) {
-  for (int y = kRepairMargin; y <= a.height - 1 - kRepairMargin; ++y) {
-    for (int x = kRepairMargin; x <= a.width - 1 - kRepairMargin; ++x) {
-      if ((b(x, y) & kBackgroundBit) == 0) EngineRepairJunction(a, x, y);
-    }
-  }
+  // A repair only starts at a ridge point with crossing number 3; every other point is passed over untouched, so
+  // testing that first, on the skeleton as the earlier repairs left it, keeps the plain scan's order and results.
+  const int lastX = a.width - 1 - kRepairMargin;
+  const int lastY = a.height - 1 - kRepairMargin;
+  ForEachRidgePoint(a, b, kRepairMargin, lastX, lastY, 3, [&](int x, int y) { EngineRepairJunction(a, x, y); });
 }
 
 }  // namespace sarn::engine
