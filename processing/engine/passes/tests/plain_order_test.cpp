@@ -13,8 +13,10 @@
 
 #include "MinutiaDetection.h"
 #include "MinutiaFilter.h"
+#include "OrientationEstimator.h"
 #include "PassImage.h"
 #include "RidgeTrace.h"
+#include "SingularPoints.h"
 #include "SkeletonRepair.h"
 #include "StraightWalk.h"
 #include "Thinning.h"
@@ -163,6 +165,85 @@ void FilterMinutiae(const ConstRowView& source, const ConstRowView& b, MinutiaLi
   }
 }
 
+int FoldedCodeDifference(int a, int b) {
+  const int d = std::abs(a - b);
+  return d < 61 ? d : 120 - d;
+}
+
+EnginePoint MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks, const std::vector<int>& members) {
+  EnginePoint best{blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide};
+  int bestValue = -1;
+  auto consider = [&](int x, int y) {
+    const int value = EngineOrientationDeviation(b, y, x);
+    if (value > bestValue) {
+      bestValue = value;
+      best = {x, y};
+    }
+  };
+  for (const int m : members) {
+    for (int y = blocks.y[m] * kEngineBlockSide; y < (blocks.y[m] + 1) * kEngineBlockSide; ++y) {
+      for (int x = blocks.x[m] * kEngineBlockSide; x < (blocks.x[m] + 1) * kEngineBlockSide; ++x) {
+        if (b.Contains(x, y)) consider(x, y);
+      }
+    }
+  }
+  const EnginePoint centre = best;
+  for (int y = std::max(0, centre.y - 16); y <= std::min(b.height - 1, centre.y + 16); ++y) {
+    for (int x = std::max(0, centre.x - 16); x <= std::min(b.width - 1, centre.x + 16); ++x) consider(x, y);
+  }
+  return best;
+}
+
+int SingularDirection(const ConstRowView& b, int y0, int x0) {
+  int bestAverage = 120;
+  int bestDirection = kUnknownDirection;
+  for (int y = y0 - 40; y <= y0 + 40; ++y) {
+    for (int x = x0 - 40; x <= x0 + 40; ++x) {
+      if (std::abs((x0 - x) * (x0 - x) + (y0 - y) * (y0 - y) - 1600) >= 40) continue;
+      const int direction = EngineLineAngle({x0, y0}, {x, y});
+      const int line = direction >= 120 ? direction - 120 : direction;
+      int sum = 0;
+      int count = 0;
+      WalkStraight(x, y, x0, y0, [&](int px, int py) {
+        if (!b.Contains(px, py)) return;
+        sum += FoldedCodeDifference(b(px, py) & 0x7F, line);
+        ++count;
+      });
+      const int average = count == 0 ? 60 : sum / count;
+      if (average < bestAverage) {
+        bestAverage = average;
+        bestDirection = direction;
+      }
+    }
+  }
+  return bestDirection;
+}
+
+void LocateSingularPoints(const ConstRowView& b, SingularPointList& blocks, SingularPointList& pixels) {
+  pixels.Clear();
+  std::vector<bool> taken(static_cast<std::size_t>(blocks.Count()));
+  for (int i = 0; i < blocks.Count(); ++i) taken[i] = blocks.type[i] == 0;
+  for (;;) {
+    std::vector<int> members;
+    for (int i = 0; i < blocks.Count() && members.empty(); ++i) {
+      if (!taken[i]) members.push_back(i), taken[i] = true;
+    }
+    if (members.empty()) break;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+      for (int i = 0; i < blocks.Count(); ++i) {
+        const int dx = blocks.x[i] - blocks.x[members[m]], dy = blocks.y[i] - blocks.y[members[m]];
+        if (!taken[i] && dx * dx + dy * dy < 4) members.push_back(i), taken[i] = true;
+      }
+    }
+    int type = blocks.type[members[0]];
+    for (const int m : members) type = blocks.type[m] == type ? type : 0;
+    if (type == 0) continue;
+    const EnginePoint at = MostDisturbedPixel(b, blocks, members);
+    pixels.Append({at.x, at.y, SingularDirection(b, at.y, at.x), type});
+  }
+  blocks.Clear();
+}
+
 }  // namespace plain
 
 // Where a pass and its plain form parted, one line each.
@@ -233,12 +314,31 @@ void CheckedFilterMinutiae(const ConstRowView& source, const ConstRowView& b, Mi
   ExpectSameList(minutiae, expected, "filterMinutiae");
 }
 
+std::string Describe(const SingularPointList& points) {
+  std::ostringstream out;
+  for (int i = 0; i < points.Count(); ++i) {
+    out << '(' << points.x[i] << ',' << points.y[i] << ',' << points.direction[i] << ',' << points.type[i] << ')';
+  }
+  return out.str();
+}
+
+void CheckedLocateSingularPoints(const ConstRowView& b, SingularPointList& blocks, SingularPointList& pixels) {
+  SingularPointList expectedBlocks = blocks;
+  SingularPointList expected;
+  plain::LocateSingularPoints(b, expectedBlocks, expected);
+  EngineLocateSingularPoints(b, blocks, pixels);
+  if (Describe(pixels) != Describe(expected) || blocks.Count() != 0) {
+    gDifferences.push_back("locateSingularPoints: " + Describe(pixels) + " != " + Describe(expected));
+  }
+}
+
 EnginePassTable CheckedPasses() {
   EnginePassTable passes = EngineDefaultPasses();
   passes.bridgeGaps = CheckedBridgeGaps;
   passes.repairJunctions = CheckedRepairJunctions;
   passes.detectMinutiae = CheckedDetectMinutiae;
   passes.filterMinutiae = CheckedFilterMinutiae;
+  passes.locateSingularPoints = CheckedLocateSingularPoints;
   return passes;
 }
 
@@ -384,6 +484,28 @@ TEST(PlainOrder, RandomListsGiveThePlainFiltersResults) {
       MinutiaList filtered = list;
       CheckedFilterMinutiae(source.view(), b.view(), filtered, {pairs, seed % 2 == 0});
     }
+    for (const std::string& difference : gDifferences) ADD_FAILURE() << difference;
+  }
+}
+
+// Block points of both types in clusters, some partly or wholly outside the field, on a random field with flat
+// codes.
+TEST(PlainOrder, RandomBlockPointsGiveThePlainSingularPoints) {
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    TestRandom random(seed);
+    const int width = 100 + random.Below(200), height = 100 + random.Below(200);
+    PassImage b(width, height);
+    const int smooth = 1 + random.Below(20);
+    b.Fill([&](int x, int y) { return random.Below(6) == 0 ? kFlatCode : (x / smooth + y / smooth * 7) % 120; });
+    SingularPointList blocks;
+    for (int i = 0; i < 1 + random.Below(12); ++i) {
+      blocks.Append({random.Below(width / kEngineBlockSide + 2), random.Below(height / kEngineBlockSide + 2),
+                     kUnknownDirection, random.Below(3) - 1});
+    }
+    gDifferences.clear();
+    SingularPointList pixels;
+    CheckedLocateSingularPoints(b.view(), blocks, pixels);
     for (const std::string& difference : gDifferences) ADD_FAILURE() << difference;
   }
 }
