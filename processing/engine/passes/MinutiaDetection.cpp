@@ -167,6 +167,17 @@ class SkeletonRows {
 
 bool IsMinutiaCrossing(int crossings) { return crossings == 1 || crossings == 3; }
 
+// The first column in [x, end) where a row of crossing numbers marks a minutia (not 0), or `end`; eight columns
+// at a time where the row is empty.
+int NextMinutiaInRow(const std::int8_t* row, int x, int end) {
+  for (std::uint64_t eight = 0; x + 8 <= end; x += 8) {
+    std::memcpy(&eight, row + x, sizeof eight);
+    if (eight != 0) break;
+  }
+  while (x < end && row[x] == 0) ++x;
+  return x;
+}
+
 EngineMinutia MeasureMinutia(const RowView& a, const ConstRowView& b, int x, int y, int crossings) {
   const bool ending = crossings == 1;
   const int direction = ending ? EngineEndingDirection(a, y, x) : EngineBifurcationDirection(a, y, x);
@@ -179,20 +190,24 @@ EngineMinutia MeasureMinutia(const RowView& a, const ConstRowView& b, int x, int
 void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae) {
   minutiae.Clear();
   const int rows = std::max(0, a.height - 4);  // the rows 2 .. h-3, as row - 2
-  // The crossing number of every unmasked skeleton point and the number of minutiae in each row, found in row
-  // bands.
+  // The minutiae (unmasked skeleton points with crossing number 1 or 3) and their number in each row, found in
+  // row bands.
   const std::size_t width = static_cast<std::size_t>(a.width);
-  ScratchVector<std::int8_t> crossingsAt(width * static_cast<std::size_t>(a.height), -1);
+  ScratchVector<std::int8_t> crossingsAt(width * static_cast<std::size_t>(a.height), 0);  // 1 or 3 at minutiae
   ScratchVector<int> firstOfRow(static_cast<std::size_t>(rows) + 1, 0);
   ForEachRowInBands(rows, [&](int row) {
     const int y = row + 2;
+    const std::uint8_t* here = a.rows[y];
+    std::int8_t* crossings = &crossingsAt[y * width];
     int found = 0;
-    for (int x = 2; x <= a.width - 3; ++x) {
-      // Off the skeleton the crossing number is -1: no minutia, and no call needed.
-      if ((b(x, y) & kBackgroundBit) != 0 || a(x, y) != kSkeletonRidge) continue;
-      const int crossings = EngineCrossingNumber(a, y, x);
-      crossingsAt[y * width + x] = static_cast<std::int8_t>(crossings);
-      found += IsMinutiaCrossing(crossings) ? 1 : 0;
+    // Off the skeleton the crossing number is -1: no minutia, and such pixels are passed over a stretch at a time.
+    for (int x = NextRidgeInRow(here, 2, a.width - 2); x <= a.width - 3;
+         x = NextRidgeInRow(here, x + 1, a.width - 2)) {
+      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      const int n = InteriorCrossingNumber(a.rows[y - 1], here, a.rows[y + 1], x);
+      if (!IsMinutiaCrossing(n)) continue;
+      crossings[x] = static_cast<std::int8_t>(n);
+      ++found;
     }
     firstOfRow[row + 1] = found;
   });
@@ -209,10 +224,11 @@ void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& 
     const RowView skeleton = own.view();
     for (int row = first; row < end; ++row) {
       const int y = row + 2;
+      const std::int8_t* crossings = &crossingsAt[y * width];
       int next = firstOfRow[row];
-      for (int x = 2; x <= a.width - 3 && next < kept; ++x) {
-        const int crossings = crossingsAt[y * width + x];
-        if (IsMinutiaCrossing(crossings)) measured[next++] = MeasureMinutia(skeleton, b, x, y, crossings);
+      for (int x = NextMinutiaInRow(crossings, 2, a.width - 2); x <= a.width - 3 && next < kept;
+           x = NextMinutiaInRow(crossings, x + 1, a.width - 2)) {
+        measured[next++] = MeasureMinutia(skeleton, b, x, y, crossings[x]);
       }
     }
   });

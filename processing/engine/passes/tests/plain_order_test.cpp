@@ -170,7 +170,8 @@ int FoldedCodeDifference(int a, int b) {
   return d < 61 ? d : 120 - d;
 }
 
-EnginePoint MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks, const std::vector<int>& members) {
+EnginePoint MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks,
+                               const std::vector<int>& members) {
   EnginePoint best{blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide};
   int bestValue = -1;
   auto consider = [&](int x, int y) {
@@ -277,7 +278,8 @@ void Expect(bool same, const char* pass) {
 }
 
 void ExpectSameList(const MinutiaList& got, const MinutiaList& want, const char* pass) {
-  if (Describe(got) != Describe(want)) gDifferences.push_back(std::string(pass) + ": " + Describe(got) + " != " + Describe(want));
+  if (Describe(got) == Describe(want)) return;
+  gDifferences.push_back(std::string(pass) + ": " + Describe(got) + " != " + Describe(want));
 }
 
 // A skeleton pass and its plain form on the same skeleton.
@@ -458,7 +460,8 @@ MinutiaList RandomList(TestRandom& random) {
     const int members = 1 + random.Below(3);
     for (int k = 0; k < members && !list.Full(); ++k) {
       const int turn = (k % 2 == 1 ? 120 : 0) + random.Below(31) - 15;
-      const int direction = random.Below(10) == 0 ? kRemovedUnusableRidge : (base + turn + kEngineFullTurn) % kEngineFullTurn;
+      const int direction =
+          random.Below(10) == 0 ? kRemovedUnusableRidge : (base + turn + kEngineFullTurn) % kEngineFullTurn;
       const int type = random.Below(4) == 0 ? kMinutiaEnding : kMinutiaBifurcation;
       list.Append({cx + random.Below(7) - 3, cy + random.Below(7) - 3, direction, type, random.Below(256)});
     }
