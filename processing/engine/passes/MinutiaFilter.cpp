@@ -22,6 +22,7 @@ constexpr int kOppositeTolerance = 19;
 constexpr int kBorderMargin = 10;
 constexpr int kFullTurn = 240;
 constexpr int kPatchHalf = kPatchSide / 2;
+constexpr int kEntriesPerBand = 4;  // the fewest entries a band of the per-entry tests takes: each is some work
 
 int DistanceSquared(const MinutiaList& m, int i, int j) {
   const int dx = m.x[i] - m.x[j];
@@ -131,12 +132,14 @@ bool LowContrastAround(const ConstRowView& source, int x, int y, int direction) 
 // The tests that read one entry only and change only its own direction, entry by entry in bands: first near the
 // background, then, for the entries still kept, low contrast in `source` when it is given.
 void MarkEachOnItsOwn(const ConstRowView& source, const ConstRowView& b, MinutiaList& m) {
-  ForEachRowInBands(m.Count(), [&](int i) {
-    if (m.direction[i] < 0) return;
-    if (NearBackground(b, m.x[i], m.y[i])) {
-      m.direction[i] = kRemovedNearBackground;
-    } else if (source.rows != nullptr && LowContrastAround(source, m.x[i], m.y[i], m.direction[i])) {
-      m.direction[i] = kRemovedLowContrast;
+  core::ForEachRowBand(m.Count(), kEntriesPerBand, [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      if (m.direction[i] < 0) continue;
+      if (NearBackground(b, m.x[i], m.y[i])) {
+        m.direction[i] = kRemovedNearBackground;
+      } else if (source.rows != nullptr && LowContrastAround(source, m.x[i], m.y[i], m.direction[i])) {
+        m.direction[i] = kRemovedLowContrast;
+      }
     }
   });
 }

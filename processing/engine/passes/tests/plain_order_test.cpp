@@ -46,6 +46,43 @@ int FoldedDifference(int a, int b, int above) {
   return d > above ? kFullTurn - d : d;
 }
 
+// Each sub-iteration decides on a copy of the image as it began; a row is examined unless it was examined in
+// the same sub-iteration before and nothing was deleted in or next to it since.
+int Thin(const RowView& a, int iterationLimit) {
+  if (a.width < 3 || a.height < 3) return 0;
+  const ThinningLookup& table = ThinningTable();
+  std::vector<int> examined[2] = {std::vector<int>(a.height), std::vector<int>(a.height)};
+  int total = 0;
+  for (int iteration = 0; iteration < iterationLimit; ++iteration) {
+    int deletedThisIteration = 0;
+    for (int sub = 0; sub < 2; ++sub) {
+      std::vector<std::vector<std::uint8_t>> before;
+      for (int y = 0; y < a.height; ++y) before.emplace_back(a.rows[y], a.rows[y] + a.width);
+      auto ridge = [&](int x, int y, int k) { return (before[y][x] == 0 ? 1 : 0) << k; };
+      for (int y = 1; y <= a.height - 2; ++y) {
+        if (examined[sub][y]) continue;
+        examined[sub][y] = 1;
+        int deleted = 0;
+        for (int x = 1; x <= a.width - 2; ++x) {
+          if (before[y][x] != 0) continue;
+          const int bits = ridge(x, y - 1, 0) | ridge(x + 1, y - 1, 1) | ridge(x + 1, y, 2) | ridge(x + 1, y + 1, 3) |
+                           ridge(x, y + 1, 4) | ridge(x - 1, y + 1, 5) | ridge(x - 1, y, 6) | ridge(x - 1, y - 1, 7);
+          const int index = sub == 0 ? bits : ((bits >> 4) | (bits << 4)) & 0xFF;
+          if (table[index] == 0) continue;
+          a(x, y) = 255;
+          ++deleted;
+        }
+        deletedThisIteration += deleted;
+        if (deleted == 0) continue;
+        for (int row = y - 1; row <= y + 1; ++row) examined[0][row] = examined[1][row] = 0;
+      }
+    }
+    total += deletedThisIteration;
+    if (deletedThisIteration == 0) break;
+  }
+  return total;
+}
+
 void BridgeGaps(const RowView& a, const ConstRowView& b) {
   for (int y = 1; y <= a.height - 2; ++y) {
     for (int x = 1; x <= a.width - 2; ++x) {
@@ -291,6 +328,14 @@ void CompareSkeletonPass(const RowView& a, const ConstRowView& b, const char* pa
   Expect(SameImage(a, expected), pass);
 }
 
+int CheckedThin(const RowView& a, int iterationLimit) {
+  PassImage expected = CopyOf(a);
+  const int expectedDeleted = plain::Thin(expected.view(), iterationLimit);
+  const int deleted = EngineThin(a, iterationLimit);
+  Expect(SameImage(a, expected) && deleted == expectedDeleted, "thin");
+  return deleted;
+}
+
 void CheckedBridgeGaps(const RowView& a, const ConstRowView& b) {
   CompareSkeletonPass<EngineBridgeGaps, plain::BridgeGaps>(a, b, "bridgeGaps");
 }
@@ -336,6 +381,7 @@ void CheckedLocateSingularPoints(const ConstRowView& b, SingularPointList& block
 
 EnginePassTable CheckedPasses() {
   EnginePassTable passes = EngineDefaultPasses();
+  passes.thin = CheckedThin;
   passes.bridgeGaps = CheckedBridgeGaps;
   passes.repairJunctions = CheckedRepairJunctions;
   passes.detectMinutiae = CheckedDetectMinutiae;
@@ -405,7 +451,7 @@ PassImage RandomSkeleton(std::uint64_t seed, int width, int height, int ridgePer
   TestRandom random(seed);
   PassImage a(width, height);
   a.Fill([&](int, int) { return random.Below(100) < ridgePercent ? 0 : 255; });
-  EngineThin(a.view(), 20);
+  CheckedThin(a.view(), 20);
   return a;
 }
 
