@@ -1,6 +1,7 @@
 #include "Thinning.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "../Allocation.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t kRidge = 0;
 constexpr std::uint8_t kValley = 255;
-static_assert(kValley == 0xFF, "a deletion ors its pixel with the valley value");
 
 // A neighbourhood is an 8-bit ring, bit k for neighbour k clockwise (y down) from north: N, NE, E, SE, S, SW,
 // W, NW. The second sub-iteration reads the ring from south.
@@ -33,12 +33,6 @@ std::uint8_t ThinningEntry(int n) {
   return 0;
 }
 
-// The table index of a neighbourhood when the ring is read from neighbour `firstNeighbour` on: the bits turned
-// by that many places.
-int RotatedIndex(int bits, int firstNeighbour) {
-  return ((bits >> firstNeighbour) | (bits << (8 - firstNeighbour))) & 0xFF;
-}
-
 }  // namespace
 
 ThinningLookup EngineBuildThinningTable() {
@@ -52,64 +46,108 @@ const ThinningLookup& ThinningTable() {
   return table;
 }
 
+std::uint64_t EngineDeletablePixels(const RingPlanes& ring) {
+  // Per lane, whether at least one, two or three neighbours are ridge, whether all are, and the same counts for
+  // the places where a background neighbour is followed clockwise by a ridge one.
+  std::uint64_t one = 0, two = 0, three = 0, all = ~std::uint64_t{0};
+  std::uint64_t oneChange = 0, twoChanges = 0, threeChanges = 0;
+  for (int k = 0; k < 8; ++k) {
+    const std::uint64_t ridge = ring[k];
+    three |= two & ridge;
+    two |= one & ridge;
+    one |= ridge;
+    all &= ridge;
+    const std::uint64_t change = ~ridge & ring[(k + 1) % 8];
+    threeChanges |= twoChanges & change;
+    twoChanges |= oneChange & change;
+    oneChange |= change;
+  }
+  const std::uint64_t countAllowed = three & ~all;  // 3 to 7 ridge neighbours
+  const std::uint64_t exactlyOneChange = oneChange & ~twoChanges;
+  const std::uint64_t exactlyTwoChanges = twoChanges & ~threeChanges;
+  const std::uint64_t kept = ring[0] & ring[6] & (ring[2] | ring[4]);
+  const std::uint64_t corner = (ring[0] & ring[6] & ~(ring[2] | ring[3] | ring[4])) |
+                               (ring[4] & ring[6] & ~(ring[0] | ring[1] | ring[2]));
+  return countAllowed & ((exactlyOneChange & ~kept) | (exactlyTwoChanges & corner));
+}
+
 namespace {
 
-// A 3 x 3 neighbourhood as 9 bits: three per column (bit 0 above, 1 the row itself, 2 below set where ridge), the
-// left column highest. For each, 0xFF (the valley value) when a sub-iteration deletes the centre, else 0: a ridge
-// centre goes when its ring, read from north (first sub-iteration) or south (second), the thinning table deletes.
-using NeighbourhoodDecisions = std::array<std::uint8_t, 512>;
+constexpr int kLane = 64;
 
-NeighbourhoodDecisions DecisionsOf(const ThinningLookup& table, int sub) {
-  NeighbourhoodDecisions decisions{};
-  for (int n = 0; n < 512; ++n) {
-    const int left = n >> 6, centre = (n >> 3) & 7, right = n & 7;
-    if ((centre & 2) == 0) continue;
-    // The ring clockwise from north: N, NE, E, SE, S, SW, W, NW.
-    const int ring = (centre & 1) | (right & 1) << 1 | ((right >> 1) & 1) << 2 | ((right >> 2) & 1) << 3 |
-                     ((centre >> 2) & 1) << 4 | ((left >> 2) & 1) << 5 | ((left >> 1) & 1) << 6 | (left & 1) << 7;
-    decisions[n] = table[sub == 0 ? ring : RotatedIndex(ring, 4)] != 0 ? kValley : 0;
+// The ridge pixels of rows as bits: bit x % 64 of word x / 64 of a row set where the pixel is ridge (0).
+class RidgeBits {
+ public:
+  RidgeBits(int width, int height)
+      : words_((static_cast<std::size_t>(width) + kLane - 1) / kLane), width_(width),
+        bits_(words_ * static_cast<std::size_t>(height), 0) {}
+
+  std::size_t words() const { return words_; }
+  const std::uint64_t* row(int y) const { return &bits_[static_cast<std::size_t>(y) * words_]; }
+
+  // Takes the row from the image, eight pixels at a time.
+  void Keep(int y, const std::uint8_t* pixels) {
+    std::uint64_t* out = &bits_[static_cast<std::size_t>(y) * words_];
+    std::fill(out, out + words_, 0);
+    int x = 0;
+    for (; x + 8 <= width_; x += 8) {
+      std::uint64_t v;
+      std::memcpy(&v, pixels + x, sizeof v);
+      // The high bit of each byte set where the byte is not 0, without carries between bytes.
+      const std::uint64_t nonZero = ((v & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | v;
+      const std::uint64_t ridge = (~nonZero & 0x8080808080808080ull) >> 7;  // bit 0 of each ridge byte
+      out[x / kLane] |= ((ridge * 0x0102040810204080ull) >> 56) << (x % kLane);  // byte i's bit to bit i
+    }
+    for (; x < width_; ++x) out[x / kLane] |= std::uint64_t{pixels[x] == kRidge} << (x % kLane);
   }
-  return decisions;
+
+ private:
+  std::size_t words_;
+  int width_;
+  ScratchVector<std::uint64_t> bits_;
+};
+
+// Word w of a row of bits seen from each lane's right neighbour (x + 1) and left neighbour (x - 1).
+std::uint64_t FromRight(const std::uint64_t* row, std::size_t w, std::size_t words) {
+  return (row[w] >> 1) | (w + 1 < words ? row[w + 1] << 63 : 0);
+}
+std::uint64_t FromLeft(const std::uint64_t* row, std::size_t w) {
+  return (row[w] << 1) | (w > 0 ? row[w - 1] >> 63 : 0);
 }
 
-// Whether any of the n bytes is ridge (0); eight at a time.
-bool AnyRidge(const std::uint8_t* p, int n) {
-  if (n == 8) {
-    std::uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
-  }
-  for (int i = 0; i < n; ++i) {
-    if (p[i] == kRidge) return true;
-  }
-  return false;
+// The lanes of word w whose columns lie in 1 .. width - 2.
+std::uint64_t InteriorLanes(std::size_t w, int width) {
+  std::uint64_t lanes = ~std::uint64_t{0};
+  const int first = static_cast<int>(w) * kLane;
+  if (first == 0) lanes &= ~std::uint64_t{1};
+  const int end = width - 1 - first;  // lanes from here on are outside
+  if (end < kLane) lanes &= end <= 0 ? 0 : (std::uint64_t{1} << end) - 1;
+  return lanes;
 }
 
-// One sub-iteration's deletions in row y, decided on the copy taken before it; returns their number. Stretches
-// of eight columns without a ridge centre delete nothing and are passed over; inside the others the
-// neighbourhood slides along one column at a time, and each pixel of the row is or-ed with its decision (a
-// deletion turns it into the valley value, anything else leaves it), without a branch to mispredict.
-int DeleteInRow(const RowView& a, const std::uint8_t* before, int y, const NeighbourhoodDecisions& decisions) {
-  constexpr int kStretch = 8;
-  const std::size_t width = static_cast<std::size_t>(a.width);
-  const std::uint8_t* here = before + static_cast<std::size_t>(y) * width;
-  const std::uint8_t* above = here - width;
-  const std::uint8_t* below = here + width;
-  auto column = [&](int x) {
-    return (above[x] == kRidge ? 1 : 0) | (here[x] == kRidge ? 2 : 0) | (below[x] == kRidge ? 4 : 0);
-  };
-  std::uint8_t* out = a.rows[y];
+// One sub-iteration's deletions in row y, decided 64 pixels at a time on the bits taken before it; returns their
+// number. The second sub-iteration reads each ring from south: the planes turned by four places.
+int DeleteInRow(const RowView& a, const RidgeBits& before, int y, int sub) {
+  const std::uint64_t* above = before.row(y - 1);
+  const std::uint64_t* here = before.row(y);
+  const std::uint64_t* below = before.row(y + 1);
+  const std::size_t words = before.words();
   int deleted = 0;
-  const int last = a.width - 2;
-  for (int start = 1; start <= last; start += kStretch) {
-    const int end = std::min(start + kStretch - 1, last);
-    if (!AnyRidge(here + start, end - start + 1)) continue;
-    int neighbourhood = column(start - 1) << 3 | column(start);
-    for (int x = start; x <= end; ++x) {
-      neighbourhood = ((neighbourhood << 3) | column(x + 1)) & 0x1FF;
-      const std::uint8_t decision = decisions[neighbourhood];
-      out[x] |= decision;
-      deleted += decision & 1;
+  for (std::size_t w = 0; w < words; ++w) {
+    const std::uint64_t centres = here[w] & InteriorLanes(w, a.width);
+    if (centres == 0) continue;
+    // N, NE, E, SE, S, SW, W, NW.
+    const RingPlanes north = {above[w],           FromRight(above, w, words), FromRight(here, w, words),
+                              FromRight(below, w, words), below[w],         FromLeft(below, w),
+                              FromLeft(here, w),  FromLeft(above, w)};
+    RingPlanes ring = north;
+    if (sub == 1) {
+      for (int k = 0; k < 8; ++k) ring[k] = north[(k + 4) % 8];
+    }
+    std::uint64_t deletions = centres & EngineDeletablePixels(ring);
+    deleted += std::popcount(deletions);
+    for (; deletions != 0; deletions &= deletions - 1) {
+      a.rows[y][static_cast<int>(w) * kLane + std::countr_zero(deletions)] = kValley;
     }
   }
   return deleted;
@@ -119,8 +157,6 @@ int DeleteInRow(const RowView& a, const std::uint8_t* before, int y, const Neigh
 
 int EngineThin(const RowView& a, int iterationLimit) {
   if (a.width < 3 || a.height < 3) return 0;
-  static const NeighbourhoodDecisions kDecisions[2] = {DecisionsOf(ThinningTable(), 0),
-                                                        DecisionsOf(ThinningTable(), 1)};
   // One examined-row flag per sub-iteration; a deletion clears the flags of its row and both neighbours. The rows
   // are taken top to bottom, so a row is examined when its flag was clear when the sub-iteration began, or when
   // the row above it has just deleted. The first kind, the bulk of the work, run in row bands; then the flags are
@@ -131,11 +167,10 @@ int EngineThin(const RowView& a, int iterationLimit) {
   ScratchVector<int> deletions(a.height, kNotExamined);
   ScratchVector<int> clearRows;
   clearRows.reserve(static_cast<std::size_t>(a.height));
-  // The image as the sub-iteration found it: a sub-iteration changes only the rows that delete, and those are
-  // copied again after it.
-  const std::size_t width = static_cast<std::size_t>(a.width);
-  ScratchVector<std::uint8_t> before(width * a.height);
-  auto keepRow = [&](int y) { std::memcpy(&before[static_cast<std::size_t>(y) * width], a.rows[y], width); };
+  // The ridge as the sub-iteration found it: a sub-iteration changes only the rows that delete, and those are
+  // taken again after it.
+  RidgeBits before(a.width, a.height);
+  auto keepRow = [&](int y) { before.Keep(y, a.rows[y]); };
   for (int y = 0; y < a.height; ++y) keepRow(y);
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
@@ -148,12 +183,12 @@ int EngineThin(const RowView& a, int iterationLimit) {
       }
       ForEachRowInBands(static_cast<int>(clearRows.size()), [&](int i) {
         const int y = clearRows[static_cast<std::size_t>(i)];
-        deletions[y] = DeleteInRow(a, before.data(), y, kDecisions[sub]);
+        deletions[y] = DeleteInRow(a, before, y, sub);
       });
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
         examined[sub][y] = 1;
-        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before.data(), y, kDecisions[sub]);
+        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before, y, sub);
         deletedThisIteration += deletions[y];
         if (deletions[y] > 0) {
           for (int flags = 0; flags < 2; ++flags) {

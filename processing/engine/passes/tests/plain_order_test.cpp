@@ -390,6 +390,21 @@ EnginePassTable CheckedPasses() {
   return passes;
 }
 
+// Every ring of neighbours, four words of 64 lanes, against the thinning table.
+TEST(DeletablePixels, EveryRingAsTheTableSays) {
+  const ThinningLookup& table = ThinningTable();
+  for (int word = 0; word < 4; ++word) {
+    RingPlanes ring{};
+    for (int lane = 0; lane < 64; ++lane) {
+      for (int k = 0; k < 8; ++k) ring[k] |= static_cast<std::uint64_t>(((word * 64 + lane) >> k) & 1) << lane;
+    }
+    const std::uint64_t deletable = EngineDeletablePixels(ring);
+    for (int lane = 0; lane < 64; ++lane) {
+      EXPECT_EQ((deletable >> lane) & 1, table[word * 64 + lane]) << "ring " << word * 64 + lane;
+    }
+  }
+}
+
 struct FingerCase {
   const char* name;
   std::uint64_t seed;
