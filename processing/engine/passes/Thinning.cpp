@@ -75,19 +75,20 @@ namespace {
 
 constexpr int kLane = 64;
 
-// The ridge pixels of rows as bits: bit x % 64 of word x / 64 of a row set where the pixel is ridge (0).
-class RidgeBits {
+// Rows of pixels as bits: bit x % 64 of word x / 64 of a row stands for pixel x.
+class BitRows {
  public:
-  RidgeBits(int width, int height)
+  BitRows(int width, int height)
       : words_((static_cast<std::size_t>(width) + kLane - 1) / kLane), width_(width),
         bits_(words_ * static_cast<std::size_t>(height), 0) {}
 
   std::size_t words() const { return words_; }
   const std::uint64_t* row(int y) const { return &bits_[static_cast<std::size_t>(y) * words_]; }
+  std::uint64_t* row(int y) { return &bits_[static_cast<std::size_t>(y) * words_]; }
 
-  // Takes the row from the image, eight pixels at a time.
-  void Keep(int y, const std::uint8_t* pixels) {
-    std::uint64_t* out = &bits_[static_cast<std::size_t>(y) * words_];
+  // Sets the row's bits where the pixels are ridge (0), eight pixels at a time.
+  void TakeRidge(int y, const std::uint8_t* pixels) {
+    std::uint64_t* out = row(y);
     std::fill(out, out + words_, 0);
     int x = 0;
     for (; x + 8 <= width_; x += 8) {
@@ -125,15 +126,18 @@ std::uint64_t InteriorLanes(std::size_t w, int width) {
   return lanes;
 }
 
-// One sub-iteration's deletions in row y, decided 64 pixels at a time on the bits taken before it; returns their
-// number. The second sub-iteration reads each ring from south: the planes turned by four places.
-int DeleteInRow(const RowView& a, const RidgeBits& before, int y, int sub) {
+// One sub-iteration's deletions in row y, decided 64 pixels at a time on the ridge bits taken before it, and
+// marked in the row's `gone` bits; returns their number. The second sub-iteration reads each ring from south: the
+// planes turned by four places.
+int DeleteInRow(const RowView& a, const BitRows& before, int y, int sub, BitRows& gone) {
   const std::uint64_t* above = before.row(y - 1);
   const std::uint64_t* here = before.row(y);
   const std::uint64_t* below = before.row(y + 1);
   const std::size_t words = before.words();
+  std::uint64_t* goneHere = gone.row(y);
   int deleted = 0;
   for (std::size_t w = 0; w < words; ++w) {
+    goneHere[w] = 0;
     const std::uint64_t centres = here[w] & InteriorLanes(w, a.width);
     if (centres == 0) continue;
     // N, NE, E, SE, S, SW, W, NW.
@@ -145,6 +149,7 @@ int DeleteInRow(const RowView& a, const RidgeBits& before, int y, int sub) {
       for (int k = 0; k < 8; ++k) ring[k] = north[(k + 4) % 8];
     }
     std::uint64_t deletions = centres & EngineDeletablePixels(ring);
+    goneHere[w] = deletions;
     deleted += std::popcount(deletions);
     for (; deletions != 0; deletions &= deletions - 1) {
       a.rows[y][static_cast<int>(w) * kLane + std::countr_zero(deletions)] = kValley;
@@ -167,11 +172,10 @@ int EngineThin(const RowView& a, int iterationLimit) {
   ScratchVector<int> deletions(a.height, kNotExamined);
   ScratchVector<int> clearRows;
   clearRows.reserve(static_cast<std::size_t>(a.height));
-  // The ridge as the sub-iteration found it: a sub-iteration changes only the rows that delete, and those are
-  // taken again after it.
-  RidgeBits before(a.width, a.height);
-  auto keepRow = [&](int y) { before.Keep(y, a.rows[y]); };
-  for (int y = 0; y < a.height; ++y) keepRow(y);
+  // The ridge as the sub-iteration found it, and what it deleted: a deletion only ever clears a ridge bit.
+  BitRows before(a.width, a.height);
+  BitRows gone(a.width, a.height);
+  ForEachRowInBands(a.height, [&](int y) { before.TakeRidge(y, a.rows[y]); });
   int deletedTotal = 0;
   for (int iteration = 0; iteration < iterationLimit; ++iteration) {
     int deletedThisIteration = 0;
@@ -183,12 +187,12 @@ int EngineThin(const RowView& a, int iterationLimit) {
       }
       ForEachRowInBands(static_cast<int>(clearRows.size()), [&](int i) {
         const int y = clearRows[static_cast<std::size_t>(i)];
-        deletions[y] = DeleteInRow(a, before, y, sub);
+        deletions[y] = DeleteInRow(a, before, y, sub, gone);
       });
       for (int y = 1; y <= a.height - 2; ++y) {
         if (examined[sub][y]) continue;
         examined[sub][y] = 1;
-        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before, y, sub);
+        if (deletions[y] == kNotExamined) deletions[y] = DeleteInRow(a, before, y, sub, gone);
         deletedThisIteration += deletions[y];
         if (deletions[y] > 0) {
           for (int flags = 0; flags < 2; ++flags) {
@@ -197,7 +201,8 @@ int EngineThin(const RowView& a, int iterationLimit) {
         }
       }
       for (int y = 1; y <= a.height - 2; ++y) {
-        if (deletions[y] > 0) keepRow(y);
+        if (deletions[y] <= 0) continue;
+        for (std::size_t w = 0; w < before.words(); ++w) before.row(y)[w] &= ~gone.row(y)[w];
       }
     }
     deletedTotal += deletedThisIteration;
