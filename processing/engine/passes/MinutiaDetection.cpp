@@ -62,10 +62,10 @@ RidgeTrace TraceBranch(const RowView& a, EnginePoint junction) {
   while (trace.steps() < kBranchTraceSteps && at.x >= 1 && at.y >= 1 && at.x <= a.width - 2 &&
          at.y <= a.height - 2) {
     const int step = trace.steps();
-    if (step >= kBranchFreeSteps && EngineCrossingNumber(a, at.y, at.x) != 1) break;
+    if (step >= kBranchFreeSteps && InteriorCrossingNumberAt(a, at) != 1) break;
     a(at.x, at.y) = kSkeletonBackground;
     trace.points.push_back(at);
-    const EnginePoint next = NextRidgeStep(a, at);
+    const EnginePoint next = InteriorNextRidgeStep(a, at);
     if (step == 0) sides.Close(a, junction, at, next);
     if (step == 1) sides.Reopen(a);
     at = next;

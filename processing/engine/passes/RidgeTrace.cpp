@@ -31,6 +31,7 @@ int EngineCrossingNumber(const ConstRowView& a, int y, int x) {
 }
 
 EnginePoint NextRidgeStep(const ConstRowView& a, EnginePoint at) {
+  if (InsideTraceBounds(a, at)) return InteriorNextRidgeStep(a, at);
   for (const EnginePoint& step : kStepOrder) {
     if (IsRidge(a, at.x + step.x, at.y + step.y)) return {at.x + step.x, at.y + step.y};
   }
@@ -41,10 +42,10 @@ RidgeTrace TraceRidge(const RowView& a, EnginePoint start, int limit) {
   RidgeTrace trace;
   EnginePoint at = start;
   while (trace.steps() < limit && InsideTraceBounds(a, at)) {
-    if (EngineCrossingNumber(a, at.y, at.x) != 1) break;
+    if (InteriorCrossingNumberAt(a, at) != 1) break;
     a(at.x, at.y) = kSkeletonBackground;
     trace.points.push_back(at);
-    at = NextRidgeStep(a, at);
+    at = InteriorNextRidgeStep(a, at);
   }
   trace.reached = at;
   return trace;

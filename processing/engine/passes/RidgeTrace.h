@@ -54,6 +54,29 @@ inline int NextRidgeInRow(const std::uint8_t* row, int x, int end) {
   return found == nullptr ? end : static_cast<int>(static_cast<const std::uint8_t*>(found) - row);
 }
 
+// EngineCrossingNumber of a pixel whose neighbours all lie in the image: -1 off the ridge.
+inline int InteriorCrossingNumberAt(const ConstRowView& a, EnginePoint p) {
+  if (a.rows[p.y][p.x] != kSkeletonRidge) return -1;
+  return InteriorCrossingNumber(a.rows[p.y - 1], a.rows[p.y], a.rows[p.y + 1], p.x);
+}
+
+// NextRidgeStep from a pixel whose neighbours all lie in the image, without bounds checks.
+inline EnginePoint InteriorNextRidgeStep(const ConstRowView& a, EnginePoint at) {
+  const std::uint8_t* above = a.rows[at.y - 1];
+  const std::uint8_t* here = a.rows[at.y];
+  const std::uint8_t* below = a.rows[at.y + 1];
+  const int x = at.x;
+  if (above[x] == kSkeletonRidge) return {x, at.y - 1};
+  if (here[x + 1] == kSkeletonRidge) return {x + 1, at.y};
+  if (below[x] == kSkeletonRidge) return {x, at.y + 1};
+  if (here[x - 1] == kSkeletonRidge) return {x - 1, at.y};
+  if (above[x + 1] == kSkeletonRidge) return {x + 1, at.y - 1};
+  if (below[x + 1] == kSkeletonRidge) return {x + 1, at.y + 1};
+  if (below[x - 1] == kSkeletonRidge) return {x - 1, at.y + 1};
+  if (above[x - 1] == kSkeletonRidge) return {x - 1, at.y - 1};
+  return at;
+}
+
 // EngineCrossingNumber: -1 when (x, y) is not ridge; else the number of background-to-ridge changes around its
 // closed neighbour ring (1 ending, 2 ridge, 3 bifurcation). Neighbours outside the image count as background.
 int EngineCrossingNumber(const ConstRowView& a, int y, int x);

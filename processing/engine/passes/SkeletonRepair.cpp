@@ -1,6 +1,7 @@
 #include "SkeletonRepair.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "RidgeTrace.h"
@@ -53,15 +54,27 @@ bool TwoNeighbouringCrossRidges(const ConstRowView& a, EnginePoint p) {
   return (n && e) || (e && s) || (s && w) || (w && n);
 }
 
-bool OnEarlierBranch(const JunctionRecord& record, int branch, EnginePoint p) {
-  for (int e = 0; e < branch; ++e) {
-    const JunctionBranch& earlier = record.branches[e];
-    for (int i = 2; i < earlier.count; ++i) {
-      if (Same(earlier.points[i], p)) return true;
+// The points of a record's finished branches from their third point on, as bits around the junction; a branch
+// stays within kMaxBranchPoints - 1 pixels of its junction.
+class EarlierPoints {
+ public:
+  explicit EarlierPoints(EnginePoint junction) : junction_(junction) {}
+  void Add(const JunctionBranch& branch) {
+    for (int i = 2; i < branch.count; ++i) {
+      const EnginePoint p = branch.points[i];
+      rows_[p.y - junction_.y + kCentre] |= std::uint64_t{1} << (p.x - junction_.x + kCentre);
     }
   }
-  return false;
-}
+  bool Holds(EnginePoint p) const {
+    return ((rows_[p.y - junction_.y + kCentre] >> (p.x - junction_.x + kCentre)) & 1) != 0;
+  }
+
+ private:
+  static constexpr int kCentre = 32;
+  static_assert(kMaxBranchPoints <= kCentre);
+  EnginePoint junction_;
+  std::array<std::uint64_t, 2 * kCentre> rows_{};
+};
 
 // The sides of the junction closed off for one step after the first move of a branch.
 struct Sides {
@@ -93,8 +106,9 @@ void ReopenSides(const RowView& a, Sides& sides) {
   sides.closed = false;
 }
 
-// Traces one branch into the record; false when the junction has no further branch.
-bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
+// Traces one branch into the record; false when the junction has no further branch. `earlier` holds the points
+// of the branches before it.
+bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b, const EarlierPoints& earlier) {
   JunctionBranch& branch = record.branches[b];
   const EnginePoint junction = record.junction;
   EnginePoint at = junction;
@@ -104,13 +118,13 @@ bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
       branch.end = kBranchRanOut;
       break;
     }
-    const int t = EngineCrossingNumber(a, at.y, at.x);
+    const int t = InteriorCrossingNumberAt(a, at);
     if (k == 0 && !AnyNeighbourRidge(a, junction)) {
       ReopenSides(a, sides);
       return false;
     }
     branch.points[branch.count++] = at;
-    if (OnEarlierBranch(record, b, at)) {
+    if (earlier.Holds(at)) {
       a(at.x, at.y) = kSkeletonBackground;
       branch.end = kBranchMetJunction;
       break;
@@ -121,7 +135,7 @@ bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
     }
     const bool closeSides = k == 0 && TwoNeighbouringCrossRidges(a, junction);
     a(at.x, at.y) = kSkeletonBackground;
-    const EnginePoint next = NextRidgeStep(a, at);
+    const EnginePoint next = InteriorNextRidgeStep(a, at);
     if (closeSides) CloseSides(a, junction, next, sides);
     if (k == 1) ReopenSides(a, sides);
     at = next;
@@ -301,11 +315,13 @@ JunctionRecord EngineTraceBranches(const RowView& a, EnginePoint junction, bool 
   JunctionRecord record;
   record.junction = junction;
   record.branchCount = 3;
+  EarlierPoints earlier(junction);
   for (int b = 0; b < 3; ++b) {
-    if (!TraceOneBranch(a, record, b)) {
+    if (!TraceOneBranch(a, record, b, earlier)) {
       record.branchCount = b;
       break;
     }
+    earlier.Add(record.branches[b]);
   }
   for (int b = 0; b < record.branchCount; ++b) {
     JunctionBranch& branch = record.branches[b];
