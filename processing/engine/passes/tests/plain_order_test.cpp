@@ -492,7 +492,9 @@ struct SkeletonCase {
 };
 
 TEST(PlainOrder, RandomSkeletonsGiveThePlainFormsResults) {
-  const SkeletonCase kCases[] = {{1, 120, 90, 50}, {2, 200, 160, 35}, {3, 64, 300, 60}, {4, 300, 260, 45}};
+  // All but the last fill the minutia list.
+  const SkeletonCase kCases[] = {{1, 120, 90, 50}, {2, 200, 160, 35}, {3, 64, 300, 60},
+                                 {4, 300, 260, 45}, {5, 260, 240, 6},  {6, 97, 131, 12}};
   for (const SkeletonCase& c : kCases) {
     SCOPED_TRACE(c.seed);
     gDifferences.clear();
