@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "../Allocation.h"
 #include "OrientationEstimator.h"
@@ -61,10 +62,10 @@ RidgeTrace TraceBranch(const RowView& a, EnginePoint junction) {
   while (trace.steps() < kBranchTraceSteps && at.x >= 1 && at.y >= 1 && at.x <= a.width - 2 &&
          at.y <= a.height - 2) {
     const int step = trace.steps();
-    if (step >= kBranchFreeSteps && EngineCrossingNumber(a, at.y, at.x) != 1) break;
+    if (step >= kBranchFreeSteps && InteriorCrossingNumberAt(a, at) != 1) break;
     a(at.x, at.y) = kSkeletonBackground;
     trace.points.push_back(at);
-    const EnginePoint next = NextRidgeStep(a, at);
+    const EnginePoint next = InteriorNextRidgeStep(a, at);
     if (step == 0) sides.Close(a, junction, at, next);
     if (step == 1) sides.Reopen(a);
     at = next;
@@ -137,31 +138,101 @@ int EngineOrientationDisturbance(const ConstRowView& b, int y, int x, int radius
   return count == 0 ? 0 : static_cast<int>(sum * 255 / (count * 60));
 }
 
-void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae) {
-  minutiae.Clear();
-  // The crossing number of every unmasked skeleton point, found in row bands. Every direction trace below puts
-  // back each pixel it changes, so these are the numbers the points have when they are taken in row order.
-  const std::size_t width = static_cast<std::size_t>(a.width);
-  ScratchVector<std::int8_t> crossingsAt(width * static_cast<std::size_t>(a.height), -1);
-  ForEachRowInBands(std::max(0, a.height - 4), [&](int row) {
-    const int y = row + 2;
-    for (int x = 2; x <= a.width - 3; ++x) {
-      // Off the skeleton the crossing number is -1: no minutia, and no call needed.
-      if ((b(x, y) & kBackgroundBit) != 0 || a(x, y) != kSkeletonRidge) continue;
-      crossingsAt[y * width + x] = static_cast<std::int8_t>(EngineCrossingNumber(a, y, x));
-    }
-  });
-  for (int y = 2; y <= a.height - 3; ++y) {
-    for (int x = 2; x <= a.width - 3; ++x) {
-      const int crossings = crossingsAt[y * width + x];
-      if (crossings != 1 && crossings != 3) continue;
-      if (minutiae.Full()) return;
-      const bool ending = crossings == 1;
-      const int direction = ending ? EngineEndingDirection(a, y, x) : EngineBifurcationDirection(a, y, x);
-      minutiae.Append({x, y, direction, ending ? kMinutiaEnding : kMinutiaBifurcation,
-                       EngineOrientationDisturbance(b, y, x, kDisturbanceRadius)});
+namespace {
+
+// Rows a direction trace can touch on either side of its point: its steps stay within 19 rows, and each step
+// reads the neighbours one row further.
+constexpr int kTraceRows = std::max(kEndingTraceSteps, kBranchTraceSteps);
+
+// A band's own copy of the skeleton rows [first, end), seen with the whole skeleton's size. Rows outside the
+// copy are not there (null): nothing reads them.
+class SkeletonRows {
+ public:
+  SkeletonRows(const ConstRowView& a, int first, int end)
+      : width_(a.width), height_(a.height), pixels_(static_cast<std::size_t>(a.width) * (end - first)),
+        rows_(static_cast<std::size_t>(a.height), nullptr) {
+    for (int y = first; y < end; ++y) {
+      rows_[y] = pixels_.data() + static_cast<std::size_t>(y - first) * a.width;
+      std::memcpy(rows_[y], a.rows[y], static_cast<std::size_t>(a.width));
     }
   }
+  RowView view() { return RowView{rows_.data(), width_, height_}; }
+
+ private:
+  int width_;
+  int height_;
+  ScratchVector<std::uint8_t> pixels_;
+  ScratchVector<std::uint8_t*> rows_;
+};
+
+bool IsMinutiaCrossing(int crossings) { return crossings == 1 || crossings == 3; }
+
+// The first column in [x, end) where a row of crossing numbers marks a minutia (not 0), or `end`; eight columns
+// at a time where the row is empty.
+int NextMinutiaInRow(const std::int8_t* row, int x, int end) {
+  for (std::uint64_t eight = 0; x + 8 <= end; x += 8) {
+    std::memcpy(&eight, row + x, sizeof eight);
+    if (eight != 0) break;
+  }
+  while (x < end && row[x] == 0) ++x;
+  return x;
+}
+
+EngineMinutia MeasureMinutia(const RowView& a, const ConstRowView& b, int x, int y, int crossings) {
+  const bool ending = crossings == 1;
+  const int direction = ending ? EngineEndingDirection(a, y, x) : EngineBifurcationDirection(a, y, x);
+  return {x, y, direction, ending ? kMinutiaEnding : kMinutiaBifurcation,
+          EngineOrientationDisturbance(b, y, x, kDisturbanceRadius)};
+}
+
+}  // namespace
+
+void EngineDetectMinutiae(const RowView& a, const ConstRowView& b, MinutiaList& minutiae) {
+  minutiae.Clear();
+  const int rows = std::max(0, a.height - 4);  // the rows 2 .. h-3, as row - 2
+  // The minutiae (unmasked skeleton points with crossing number 1 or 3) and their number in each row, found in
+  // row bands.
+  const std::size_t width = static_cast<std::size_t>(a.width);
+  ScratchVector<std::int8_t> crossingsAt(width * static_cast<std::size_t>(a.height), 0);  // 1 or 3 at minutiae
+  ScratchVector<int> firstOfRow(static_cast<std::size_t>(rows) + 1, 0);
+  ForEachRowInBands(rows, [&](int row) {
+    const int y = row + 2;
+    const std::uint8_t* here = a.rows[y];
+    std::int8_t* crossings = &crossingsAt[y * width];
+    int found = 0;
+    // Off the skeleton the crossing number is -1: no minutia, and such pixels are passed over a stretch at a time.
+    for (int x = NextRidgeInRow(here, 2, a.width - 2); x <= a.width - 3;
+         x = NextRidgeInRow(here, x + 1, a.width - 2)) {
+      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      const int n = InteriorCrossingNumber(a.rows[y - 1], here, a.rows[y + 1], x);
+      if (!IsMinutiaCrossing(n)) continue;
+      crossings[x] = static_cast<std::int8_t>(n);
+      ++found;
+    }
+    firstOfRow[row + 1] = found;
+  });
+  for (int row = 0; row < rows; ++row) firstOfRow[row + 1] += firstOfRow[row];
+  // The list keeps the first minutiae in row order. Every direction trace puts back each pixel it changes, so the
+  // row-order loop meets the skeleton unchanged at each point, and a trace reads and writes only the rows within
+  // kTraceRows of its point: measured in bands, each on its own copy of the rows it can reach, every minutia
+  // gets the figures the row-order loop gives it.
+  const int kept = std::min(firstOfRow[rows], kEngineMaxMinutiae);
+  ScratchVector<EngineMinutia> measured(static_cast<std::size_t>(kept));
+  core::ForEachRowBand(rows, kMinBandRows, [&](int first, int end) {
+    if (firstOfRow[first] >= kept || firstOfRow[first] == firstOfRow[end]) return;
+    SkeletonRows own(a, std::max(0, first + 2 - kTraceRows), std::min(a.height, end + 2 + kTraceRows));
+    const RowView skeleton = own.view();
+    for (int row = first; row < end; ++row) {
+      const int y = row + 2;
+      const std::int8_t* crossings = &crossingsAt[y * width];
+      int next = firstOfRow[row];
+      for (int x = NextMinutiaInRow(crossings, 2, a.width - 2); x <= a.width - 3 && next < kept;
+           x = NextMinutiaInRow(crossings, x + 1, a.width - 2)) {
+        measured[next++] = MeasureMinutia(skeleton, b, x, y, crossings[x]);
+      }
+    }
+  });
+  for (const EngineMinutia& minutia : measured) minutiae.Append(minutia);
 }
 
 }  // namespace sarn::engine

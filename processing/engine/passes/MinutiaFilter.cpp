@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 
+#include "../Allocation.h"
 #include "MinutiaDetection.h"
+#include "RowBandLoop.h"
 #include "engine/EngineGeometry.h"
 
 namespace sarn::engine {
@@ -19,6 +22,7 @@ constexpr int kOppositeTolerance = 19;
 constexpr int kBorderMargin = 10;
 constexpr int kFullTurn = 240;
 constexpr int kPatchHalf = kPatchSide / 2;
+constexpr int kEntriesPerBand = 4;  // the fewest entries a band of the per-entry tests takes: each is some work
 
 int DistanceSquared(const MinutiaList& m, int i, int j) {
   const int dx = m.x[i] - m.x[j];
@@ -26,32 +30,67 @@ int DistanceSquared(const MinutiaList& m, int i, int j) {
   return dx * dx + dy * dy;
 }
 
-void MarkCrowded(MinutiaList& m) {
+// The list's entries sorted by row (ties in list order), to find the entries a few rows from one without going
+// through the whole list.
+class RowOrder {
+ public:
+  explicit RowOrder(const MinutiaList& m)
+      : order_(static_cast<std::size_t>(m.Count())), rows_(static_cast<std::size_t>(m.Count())) {
+    std::iota(order_.begin(), order_.end(), 0);
+    std::stable_sort(order_.begin(), order_.end(), [&](int i, int j) { return m.y[i] < m.y[j]; });
+    for (std::size_t p = 0; p < order_.size(); ++p) rows_[p] = m.y[order_[p]];
+  }
+
+  // Calls visit(j) for every entry j whose row differs from y by less than `rows`.
+  template <typename Visit>
+  void ForEachWithin(int y, int rows, Visit visit) const {
+    const std::int64_t above = static_cast<std::int64_t>(y) - rows;
+    const std::int64_t below = static_cast<std::int64_t>(y) + rows;
+    for (auto p = std::upper_bound(rows_.begin(), rows_.end(), above); p != rows_.end() && *p < below; ++p) {
+      visit(order_[static_cast<std::size_t>(p - rows_.begin())]);
+    }
+  }
+
+ private:
+  ScratchVector<int> order_;
+  ScratchVector<std::int32_t> rows_;
+};
+
+// The count of close neighbours reads no direction, so the entries can be marked as they are counted.
+void MarkCrowded(MinutiaList& m, const RowOrder& rows) {
   for (int i = 0; i < m.Count(); ++i) {
     int neighbours = 0;
-    for (int j = 0; j < m.Count(); ++j) {
-      if (j != i && std::abs(m.y[i] - m.y[j]) < kCrowdRows && DistanceSquared(m, i, j) < kCrowdDistanceSquared) {
-        ++neighbours;
-      }
-    }
+    rows.ForEachWithin(m.y[i], kCrowdRows, [&](int j) {
+      if (j != i && DistanceSquared(m, i, j) < kCrowdDistanceSquared) ++neighbours;
+    });
     if (neighbours > kCrowdLimit) m.direction[i] = kRemovedCrowded;
   }
 }
 
-void MarkOppositePairs(MinutiaList& m) {
+// Whether entry j, still kept, forms an opposite pair with entry i, fewer than kPairRows rows away.
+bool OppositePartners(const MinutiaList& m, int i, int j) {
+  if (m.direction[j] < 0) return false;
+  const int d2 = DistanceSquared(m, i, j);
+  const bool bothForks = m.type[i] == kMinutiaBifurcation && m.type[j] == kMinutiaBifurcation;
+  if (d2 >= kPairDistanceSquared || !(bothForks || d2 < kCloseDistanceSquared)) return false;
+  const int dd = ((m.direction[i] - m.direction[j]) % kFullTurn + kFullTurn) % kFullTurn;
+  return std::abs(dd - 120) < kOppositeTolerance;
+}
+
+// Every ordered pair (i, j) in list order, both still kept, removes both when they are opposite partners. The test
+// is symmetric and a direction only ever changes to a removal mark, so a pair with j < i was settled when it
+// came as (j, i); and once i has a partner it is removed. Each kept i thus loses, with itself, its
+// lowest-numbered partner j > i among the entries kept when its turn comes.
+void MarkOppositePairs(MinutiaList& m, const RowOrder& rows) {
   for (int i = 0; i < m.Count(); ++i) {
-    for (int j = 0; j < m.Count(); ++j) {
-      if (std::abs(m.y[i] - m.y[j]) >= kPairRows) continue;
-      if (i == j || m.direction[i] < 0 || m.direction[j] < 0) continue;
-      const int d2 = DistanceSquared(m, i, j);
-      const bool bothForks = m.type[i] == kMinutiaBifurcation && m.type[j] == kMinutiaBifurcation;
-      if (d2 >= kPairDistanceSquared || !(bothForks || d2 < kCloseDistanceSquared)) continue;
-      const int dd = ((m.direction[i] - m.direction[j]) % kFullTurn + kFullTurn) % kFullTurn;
-      if (std::abs(dd - 120) < kOppositeTolerance) {
-        m.direction[i] = kRemovedOppositePair;
-        m.direction[j] = kRemovedOppositePair;
-      }
-    }
+    if (m.direction[i] < 0) continue;
+    int partner = m.Count();
+    rows.ForEachWithin(m.y[i], kPairRows, [&](int j) {
+      if (j > i && j < partner && OppositePartners(m, i, j)) partner = j;
+    });
+    if (partner == m.Count()) continue;
+    m.direction[i] = kRemovedOppositePair;
+    m.direction[partner] = kRemovedOppositePair;
   }
 }
 
@@ -65,12 +104,6 @@ bool NearBackground(const ConstRowView& b, int x, int y) {
     }
   }
   return false;
-}
-
-void MarkNearBackground(const ConstRowView& b, MinutiaList& m) {
-  for (int i = 0; i < m.Count(); ++i) {
-    if (m.direction[i] >= 0 && NearBackground(b, m.x[i], m.y[i])) m.direction[i] = kRemovedNearBackground;
-  }
 }
 
 // The 30 x 30 patch of the source around a minutia, its columns along the minutia's direction.
@@ -89,14 +122,26 @@ Patch SamplePatch(const ConstRowView& source, int x, int y, int direction) {
   return patch;
 }
 
-void MarkLowContrast(const ConstRowView& source, MinutiaList& m) {
+bool LowContrastAround(const ConstRowView& source, int x, int y, int direction) {
+  Patch patch = SamplePatch(source, x, y, direction);
   Patch work{};
-  for (int i = 0; i < m.Count(); ++i) {
-    if (m.direction[i] < 0) continue;
-    Patch patch = SamplePatch(source, m.x[i], m.y[i], m.direction[i]);
-    EngineSmoothPatch(patch, work);
-    if (EnginePatchContrastLow(patch)) m.direction[i] = kRemovedLowContrast;
-  }
+  EngineSmoothPatch(patch, work);
+  return EnginePatchContrastLow(patch);
+}
+
+// The tests that read one entry only and change only its own direction, entry by entry in bands: first near the
+// background, then, for the entries still kept, low contrast in `source` when it is given.
+void MarkEachOnItsOwn(const ConstRowView& source, const ConstRowView& b, MinutiaList& m) {
+  core::ForEachRowBand(m.Count(), kEntriesPerBand, [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      if (m.direction[i] < 0) continue;
+      if (NearBackground(b, m.x[i], m.y[i])) {
+        m.direction[i] = kRemovedNearBackground;
+      } else if (source.rows != nullptr && LowContrastAround(source, m.x[i], m.y[i], m.direction[i])) {
+        m.direction[i] = kRemovedLowContrast;
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -149,10 +194,10 @@ bool EnginePatchContrastLow(const Patch& patch) {
 
 void EngineFilterMinutiae(const ConstRowView& source, const ConstRowView& b, MinutiaList& minutiae,
                           const MinutiaFilterSettings& settings) {
-  MarkCrowded(minutiae);
-  if (settings.removeOppositePairs) MarkOppositePairs(minutiae);
-  MarkNearBackground(b, minutiae);
-  if (settings.goodImage && source.rows != nullptr) MarkLowContrast(source, minutiae);
+  const RowOrder rows(minutiae);
+  MarkCrowded(minutiae, rows);
+  if (settings.removeOppositePairs) MarkOppositePairs(minutiae, rows);
+  MarkEachOnItsOwn(settings.goodImage ? source : ConstRowView{}, b, minutiae);
 }
 
 void EngineCompactMinutiae(MinutiaList& minutiae) {

@@ -7,6 +7,7 @@
 #include "../Allocation.h"
 #include "engine/EngineGeometry.h"
 #include "OrientationEstimator.h"
+#include "RowBandLoop.h"
 #include "StraightWalk.h"
 
 namespace sarn::engine {
@@ -54,34 +55,72 @@ ScratchVector<int> TakeCluster(SingularPointList& blocks, ScratchVector<bool>& t
   return members;
 }
 
-Pixel MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks, const ScratchVector<int>& members) {
-  Pixel best{blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide};
-  int bestValue = -1;
-  for (const int m : members) {
-    for (int y = blocks.y[m] * kEngineBlockSide; y < (blocks.y[m] + 1) * kEngineBlockSide; ++y) {
-      for (int x = blocks.x[m] * kEngineBlockSide; x < (blocks.x[m] + 1) * kEngineBlockSide; ++x) {
-        if (!b.Contains(x, y)) continue;
-        const int value = EngineOrientationDeviation(b, y, x);
-        if (value > bestValue) {
-          bestValue = value;
-          best = {x, y};
-        }
-      }
-    }
-  }
-  const Pixel centre = best;
-  for (int y = std::max(0, centre.y - kRefineRadius); y <= std::min(b.height - 1, centre.y + kRefineRadius); ++y) {
-    for (int x = std::max(0, centre.x - kRefineRadius); x <= std::min(b.width - 1, centre.x + kRefineRadius);
-         ++x) {
-      const int value = EngineOrientationDeviation(b, y, x);
-      if (value > bestValue) {
-        bestValue = value;
-        best = {x, y};
-      }
-    }
+// Rows of a search that one band takes at least: each row holds a few dozen pixels of some work each.
+constexpr int kSearchRowsPerBand = 3;
+
+// The best of the candidates of `rows` rows, taken in row order from `start`, where a later candidate wins only
+// when it is strictly `better` (the first of equals stays). rowBest(r) gives row r's own first best, or one that
+// is not better than anything when the row has none; the rows are searched in bands. Taking the rows' own bests
+// in row order gives what one pass over every candidate in row order gives, so the result is the same.
+template <typename Candidate, typename RowBest, typename Better>
+Candidate FirstBestOfRows(int rows, Candidate start, const RowBest& rowBest, const Better& better) {
+  rows = std::max(0, rows);
+  ScratchVector<Candidate> bestOfRow(static_cast<std::size_t>(rows));
+  core::ForEachRowBand(rows, kSearchRowsPerBand, [&](int first, int end) {
+    for (int r = first; r < end; ++r) bestOfRow[r] = rowBest(r);
+  });
+  Candidate best = start;
+  for (const Candidate& candidate : bestOfRow) {
+    if (better(candidate, best)) best = candidate;
   }
   return best;
 }
+
+struct Disturbed {
+  int value;
+  Pixel at;
+};
+
+bool MoreDisturbed(const Disturbed& a, const Disturbed& b) { return a.value > b.value; }
+
+// The first most disturbed pixel of row y between x0 and x1 inside the image; value -1 when there is none.
+Disturbed MostDisturbedInRow(const ConstRowView& b, int y, int x0, int x1) {
+  Disturbed best{-1, {x0, y}};
+  if (y < 0 || y >= b.height) return best;
+  for (int x = std::max(0, x0); x <= std::min(b.width - 1, x1); ++x) {
+    const int value = EngineOrientationDeviation(b, y, x);
+    if (value > best.value) best = {value, {x, y}};
+  }
+  return best;
+}
+
+Pixel MostDisturbedPixel(const ConstRowView& b, const SingularPointList& blocks, const ScratchVector<int>& members) {
+  // The members' blocks, row by row, then the square around the best of them.
+  const int memberRows = static_cast<int>(members.size()) * kEngineBlockSide;
+  const Disturbed first{-1, {blocks.x[members[0]] * kEngineBlockSide, blocks.y[members[0]] * kEngineBlockSide}};
+  const Disturbed inBlocks = FirstBestOfRows(
+      memberRows, first,
+      [&](int r) {
+        const int m = members[static_cast<std::size_t>(r / kEngineBlockSide)];
+        const int x0 = blocks.x[m] * kEngineBlockSide;
+        return MostDisturbedInRow(b, blocks.y[m] * kEngineBlockSide + r % kEngineBlockSide, x0,
+                                  x0 + kEngineBlockSide - 1);
+      },
+      MoreDisturbed);
+  const Pixel centre = inBlocks.at;
+  const int top = std::max(0, centre.y - kRefineRadius);
+  const int bottom = std::min(b.height - 1, centre.y + kRefineRadius);
+  const Disturbed refined = FirstBestOfRows(
+      bottom - top + 1, inBlocks,
+      [&](int r) { return MostDisturbedInRow(b, top + r, centre.x - kRefineRadius, centre.x + kRefineRadius); },
+      MoreDisturbed);
+  return refined.at;
+}
+
+struct Heading {
+  int average;
+  int direction;
+};
 
 }  // namespace
 
@@ -109,9 +148,9 @@ int EngineOrientationDeviation(const ConstRowView& b, int y, int x) {
 }
 
 int EngineSingularDirection(const ConstRowView& b, int y0, int x0) {
-  int bestAverage = kCodeSpan;
-  int bestDirection = kUnknownDirection;
-  for (int y = y0 - kRingRadius; y <= y0 + kRingRadius; ++y) {
+  auto rowBest = [&](int r) {
+    const int y = y0 - kRingRadius + r;
+    Heading best{kCodeSpan, kUnknownDirection};
     for (int x = x0 - kRingRadius; x <= x0 + kRingRadius; ++x) {
       const int distanceSquared = (x0 - x) * (x0 - x) + (y0 - y) * (y0 - y);
       if (std::abs(distanceSquared - kRingRadius * kRingRadius) >= kRingTolerance) continue;
@@ -125,13 +164,13 @@ int EngineSingularDirection(const ConstRowView& b, int y0, int x0) {
         ++count;
       });
       const int average = count == 0 ? kNoDirectionAverage : sum / count;
-      if (average < bestAverage) {
-        bestAverage = average;
-        bestDirection = direction;
-      }
+      if (average < best.average) best = {average, direction};
     }
-  }
-  return bestDirection;
+    return best;
+  };
+  const Heading start{kCodeSpan, kUnknownDirection};
+  auto straighter = [](const Heading& p, const Heading& q) { return p.average < q.average; };
+  return FirstBestOfRows(2 * kRingRadius + 1, start, rowBest, straighter).direction;
 }
 
 void EngineLocateSingularPoints(const ConstRowView& b, SingularPointList& blockPoints, SingularPointList& pixelPoints) {

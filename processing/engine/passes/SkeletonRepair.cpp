@@ -1,6 +1,7 @@
 #include "SkeletonRepair.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "RidgeTrace.h"
@@ -53,15 +54,27 @@ bool TwoNeighbouringCrossRidges(const ConstRowView& a, EnginePoint p) {
   return (n && e) || (e && s) || (s && w) || (w && n);
 }
 
-bool OnEarlierBranch(const JunctionRecord& record, int branch, EnginePoint p) {
-  for (int e = 0; e < branch; ++e) {
-    const JunctionBranch& earlier = record.branches[e];
-    for (int i = 2; i < earlier.count; ++i) {
-      if (Same(earlier.points[i], p)) return true;
+// The points of a record's finished branches from their third point on, as bits around the junction; a branch
+// stays within kMaxBranchPoints - 1 pixels of its junction.
+class EarlierPoints {
+ public:
+  explicit EarlierPoints(EnginePoint junction) : junction_(junction) {}
+  void Add(const JunctionBranch& branch) {
+    for (int i = 2; i < branch.count; ++i) {
+      const EnginePoint p = branch.points[i];
+      rows_[p.y - junction_.y + kCentre] |= std::uint64_t{1} << (p.x - junction_.x + kCentre);
     }
   }
-  return false;
-}
+  bool Holds(EnginePoint p) const {
+    return ((rows_[p.y - junction_.y + kCentre] >> (p.x - junction_.x + kCentre)) & 1) != 0;
+  }
+
+ private:
+  static constexpr int kCentre = 32;
+  static_assert(kMaxBranchPoints <= kCentre);
+  EnginePoint junction_;
+  std::array<std::uint64_t, 2 * kCentre> rows_{};
+};
 
 // The sides of the junction closed off for one step after the first move of a branch.
 struct Sides {
@@ -93,8 +106,9 @@ void ReopenSides(const RowView& a, Sides& sides) {
   sides.closed = false;
 }
 
-// Traces one branch into the record; false when the junction has no further branch.
-bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
+// Traces one branch into the record; false when the junction has no further branch. `earlier` holds the points
+// of the branches before it.
+bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b, const EarlierPoints& earlier) {
   JunctionBranch& branch = record.branches[b];
   const EnginePoint junction = record.junction;
   EnginePoint at = junction;
@@ -104,13 +118,13 @@ bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
       branch.end = kBranchRanOut;
       break;
     }
-    const int t = EngineCrossingNumber(a, at.y, at.x);
+    const int t = InteriorCrossingNumberAt(a, at);
     if (k == 0 && !AnyNeighbourRidge(a, junction)) {
       ReopenSides(a, sides);
       return false;
     }
     branch.points[branch.count++] = at;
-    if (OnEarlierBranch(record, b, at)) {
+    if (earlier.Holds(at)) {
       a(at.x, at.y) = kSkeletonBackground;
       branch.end = kBranchMetJunction;
       break;
@@ -121,7 +135,7 @@ bool TraceOneBranch(const RowView& a, JunctionRecord& record, int b) {
     }
     const bool closeSides = k == 0 && TwoNeighbouringCrossRidges(a, junction);
     a(at.x, at.y) = kSkeletonBackground;
-    const EnginePoint next = NextRidgeStep(a, at);
+    const EnginePoint next = InteriorNextRidgeStep(a, at);
     if (closeSides) CloseSides(a, junction, next, sides);
     if (k == 1) ReopenSides(a, sides);
     at = next;
@@ -240,49 +254,74 @@ void EngineDrawLine(EnginePoint from, EnginePoint to, const RowView& a) {
   WalkStraight(from.x, from.y, to.x, to.y, [&](int x, int y) { a(x, y) = kSkeletonRidge; });
 }
 
-void EngineBridgeGaps(const RowView& a, const ConstRowView& b) {
-  for (int y = 1; y <= a.height - 2; ++y) {
-    for (int x = 1; x <= a.width - 2; ++x) {
-      // Most pixels are not on the skeleton; their crossing number (-1) is not worth the call.
-      if (a(x, y) != kSkeletonRidge) continue;
-      if ((b(x, y) & kBackgroundBit) != 0 || EngineCrossingNumber(a, y, x) != 1) continue;
-      const EnginePoint ending{x, y};
-      const RidgeTrace own = TraceRidge(a, ending, kGapTraceSteps);
-      if (own.steps() < kGapShortestRidge) {
-        RestoreRidge(a, own.points);
-        continue;
-      }
-      const int d1 = EngineLineAngle(ending, own.reached);
-      bool bridged = false;
-      for (int cy = std::max(1, y - kGapReach); cy <= std::min(y + kGapReach, a.height - 2) && !bridged; ++cy) {
-        for (int cx = std::max(1, x - kGapReach); cx <= std::min(x + kGapReach, a.width - 2) && !bridged; ++cx) {
-          const EnginePoint candidate{cx, cy};
-          if (EngineCrossingNumber(a, cy, cx) != 1 || EngineLineBlocked(ending, candidate, a)) continue;
-          const int d = EngineLineAngle(ending, candidate);
-          if (FoldedDifference(d, d1, kHalfTurn) < kFacingTolerance) continue;
-          const RidgeTrace other = TraceRidge(a, candidate, kGapTraceSteps);
-          RestoreRidge(a, other.points);
-          if (other.steps() < kGapShortestRidge) continue;
-          const int d2 = EngineLineAngle(candidate, other.reached);
-          if (FoldedDifference(d2, (d + kHalfTurn) % kFullTurn, kHalfTurn) < kFacingTolerance) continue;
-          WalkStraight(x, y, cx, cy, [&](int px, int py) { a(px, py) = kSkeletonRidge; });
-          bridged = true;
-        }
-      }
-      RestoreRidge(a, own.points);
+namespace {
+
+// Calls visit(x, y) for every unmasked ridge pixel in rows and columns [first, last] whose crossing number is
+// `crossings`, in row order. Each pixel is tested when it is reached, on the skeleton as the earlier visits left
+// it; pixels off the ridge (no crossing number) are skipped a row stretch at a time.
+template <typename Visit>
+void ForEachRidgePoint(const RowView& a, const ConstRowView& b, int first, int lastX, int lastY, int crossings,
+                       Visit visit) {
+  for (int y = first; y <= lastY; ++y) {
+    const std::uint8_t* row = a.rows[y];
+    for (int x = NextRidgeInRow(row, first, lastX + 1); x <= lastX; x = NextRidgeInRow(row, x + 1, lastX + 1)) {
+      if ((b(x, y) & kBackgroundBit) != 0) continue;
+      if (InteriorCrossingNumber(a.rows[y - 1], row, a.rows[y + 1], x) == crossings) visit(x, y);
     }
   }
+}
+
+// The first ending in row order within reach of `ending` that faces it across a free straight gap, with the ridge
+// behind it turned towards the ending's own; joins the two and returns true. `d1` is the direction along the
+// ending's ridge, whose first steps are traced off the skeleton meanwhile.
+bool BridgeToFacingEnding(const RowView& a, EnginePoint ending, int d1) {
+  const int x = ending.x, y = ending.y;
+  const int lastX = std::min(x + kGapReach, a.width - 2);
+  for (int cy = std::max(1, y - kGapReach); cy <= std::min(y + kGapReach, a.height - 2); ++cy) {
+    const std::uint8_t* row = a.rows[cy];
+    for (int cx = NextRidgeInRow(row, std::max(1, x - kGapReach), lastX + 1); cx <= lastX;
+         cx = NextRidgeInRow(row, cx + 1, lastX + 1)) {
+      const EnginePoint candidate{cx, cy};
+      if (InteriorCrossingNumber(a.rows[cy - 1], row, a.rows[cy + 1], cx) != 1) continue;
+      if (EngineLineBlocked(ending, candidate, a)) continue;
+      const int d = EngineLineAngle(ending, candidate);
+      if (FoldedDifference(d, d1, kHalfTurn) < kFacingTolerance) continue;
+      const RidgeTrace other = TraceRidge(a, candidate, kGapTraceSteps);
+      RestoreRidge(a, other.points);
+      if (other.steps() < kGapShortestRidge) continue;
+      const int d2 = EngineLineAngle(candidate, other.reached);
+      if (FoldedDifference(d2, (d + kHalfTurn) % kFullTurn, kHalfTurn) < kFacingTolerance) continue;
+      WalkStraight(x, y, cx, cy, [&](int px, int py) { a(px, py) = kSkeletonRidge; });
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void EngineBridgeGaps(const RowView& a, const ConstRowView& b) {
+  // Every pixel the traces and bridges below change is ridge again, or newly ridge, before the scan moves on, and
+  // each point is tested on the skeleton as it is when reached: the order of the plain pixel-by-pixel scan.
+  ForEachRidgePoint(a, b, 1, a.width - 2, a.height - 2, 1, [&](int x, int y) {
+    const EnginePoint ending{x, y};
+    const RidgeTrace own = TraceRidge(a, ending, kGapTraceSteps);
+    if (own.steps() >= kGapShortestRidge) BridgeToFacingEnding(a, ending, EngineLineAngle(ending, own.reached));
+    RestoreRidge(a, own.points);
+  });
 }
 
 JunctionRecord EngineTraceBranches(const RowView& a, EnginePoint junction, bool restore) {
   JunctionRecord record;
   record.junction = junction;
   record.branchCount = 3;
+  EarlierPoints earlier(junction);
   for (int b = 0; b < 3; ++b) {
-    if (!TraceOneBranch(a, record, b)) {
+    if (!TraceOneBranch(a, record, b, earlier)) {
       record.branchCount = b;
       break;
     }
+    earlier.Add(record.branches[b]);
   }
   for (int b = 0; b < record.branchCount; ++b) {
     JunctionBranch& branch = record.branches[b];
@@ -328,11 +367,11 @@ void EngineRepairJunction(const RowView& a, int x, int y) {
 }
 
 void EngineRepairJunctions(const RowView& a, const ConstRowView& b) {
-  for (int y = kRepairMargin; y <= a.height - 1 - kRepairMargin; ++y) {
-    for (int x = kRepairMargin; x <= a.width - 1 - kRepairMargin; ++x) {
-      if ((b(x, y) & kBackgroundBit) == 0) EngineRepairJunction(a, x, y);
-    }
-  }
+  // A repair only starts at a ridge point with crossing number 3; every other point is passed over untouched, so
+  // testing that first, on the skeleton as the earlier repairs left it, keeps the plain scan's order and results.
+  const int lastX = a.width - 1 - kRepairMargin;
+  const int lastY = a.height - 1 - kRepairMargin;
+  ForEachRidgePoint(a, b, kRepairMargin, lastX, lastY, 3, [&](int x, int y) { EngineRepairJunction(a, x, y); });
 }
 
 }  // namespace sarn::engine
