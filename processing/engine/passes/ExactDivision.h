@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sarn::engine {
 
 class ExactDivider {
@@ -36,10 +40,25 @@ class ExactDivider {
     return static_cast<std::uint32_t>((std::uint64_t{n} * magic_) >> shift_);
   }
 
+  constexpr std::uint32_t Magic() const { return magic_; }
+  constexpr std::uint32_t Shift() const { return shift_; }
+
  private:
   std::uint32_t magic_ = 1;
   std::uint32_t shift_ = 0;
 };
+
+#if defined(__SSE2__)
+// The divider applied to each of four 32-bit lanes, every lane in 0..maxNumerator: SSE2 multiplies the even and
+// the odd lanes into 64 bits separately, and each quotient (below 2^32) goes back into its lane.
+inline __m128i DivideLanes(__m128i n, const ExactDivider& divider) {
+  const __m128i magic = _mm_set1_epi32(static_cast<std::int32_t>(divider.Magic()));
+  const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(divider.Shift()));
+  const __m128i even = _mm_srl_epi64(_mm_mul_epu32(n, magic), shift);
+  const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), magic), shift);
+  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+}
+#endif
 
 // above * 255 / range, truncated, for above in 0..255 and range in 1..255, in single precision, which loops
 // vectorise where a divider per range would need a table. It is exact: with n = above * 255 = q * range + rho,

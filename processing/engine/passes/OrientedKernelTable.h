@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "ExactDivision.h"
+
 namespace sarn::engine {
 
 inline constexpr int kOrientationCodes = 120;
@@ -15,12 +17,8 @@ inline constexpr int kKernelUnitWeight = 10201;
 inline constexpr int kKernelReach = 6;  // no tap lies further than this in either axis
 
 // A kernel sum over bytes (at most 255 x kKernelWeightSum) divided by kKernelWeightSum as a multiply and a
-// shift, the form vector code can take: (sum x kWeightSumReciprocal) >> kWeightSumShift.
-inline constexpr std::uint32_t kWeightSumReciprocal = 19597217;
-inline constexpr int kWeightSumShift = 41;
-inline int OverKernelWeightSum(int sum) {
-  return static_cast<int>((static_cast<std::uint64_t>(sum) * kWeightSumReciprocal) >> kWeightSumShift);
-}
+// shift, the form vector code can take.
+inline constexpr ExactDivider kOverKernelWeightSum{kKernelWeightSum, 255 * kKernelWeightSum};
 
 struct OrientedTap {
   int dy = 0;

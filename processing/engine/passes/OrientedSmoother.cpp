@@ -107,7 +107,7 @@ OrientedSmoother::LineSum OrientedSmoother::LineSumFor(int tapCount) {
 // The smoothed values of kRunBlock pixels from `centre` on along one line: the sums are those of AlongLineOf,
 // added in another order. A tap pair's sum (at most 510) and a weight (at most kKernelUnitWeight) are 16-bit
 // numbers, so SSE2 forms each 32-bit product from the low and high halves of a 16-bit multiply, eight pixels at
-// a time, and divides by the weight sum through OverKernelWeightSum's multiply and shift.
+// a time, and divides by the weight sum through kOverKernelWeightSum's multiply and shift.
 OrientedSmoother::BlockValues OrientedSmoother::AlongLineBlock(const std::uint8_t* centre, const LineOffsets& line) {
   BlockValues values;
 #if defined(__SSE2__)
@@ -135,13 +135,7 @@ OrientedSmoother::BlockValues OrientedSmoother::AlongLineBlock(const std::uint8_
     addProducts(_mm_add_epi16(_mm_unpackhi_epi8(ahead, zero), _mm_unpackhi_epi8(behind, zero)), weight, acc[2],
                 acc[3]);
   }
-  const __m128i reciprocal = _mm_set1_epi32(static_cast<std::int32_t>(kWeightSumReciprocal));
-  const __m128i evenLanes = _mm_set_epi32(0, -1, 0, -1);
-  for (__m128i& a : acc) {
-    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(a, reciprocal), kWeightSumShift);
-    const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), reciprocal), kWeightSumShift);
-    a = _mm_or_si128(_mm_and_si128(even, evenLanes), _mm_slli_epi64(odd, 32));
-  }
+  for (__m128i& a : acc) a = DivideLanes(a, kOverKernelWeightSum);
   const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(acc[0], acc[1]), _mm_packs_epi32(acc[2], acc[3]));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(values.data()), bytes);
 #else

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "../Allocation.h"
+#include "ExactDivision.h"
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
 #include "RowView.h"
@@ -37,6 +38,11 @@ OrientationEstimate EstimateOne(const RawWindowSums& s, std::int64_t flatThresho
   return kWithWeakness ? EstimateOrientation(weighted, flatThreshold) : EstimateOrientationCode(weighted);
 }
 
+// The divisions of the diagonal weight (v x 71 / 100) and of the weakness shrink (a x b / 30 with b <= 15) for
+// window sums below kVectorSumLimit.
+inline constexpr ExactDivider kOverHundred{100, 71 * (kVectorSumLimit - 1)};
+inline constexpr ExactDivider kOverThirty{30, 15 * (kVectorSumLimit - 1)};
+
 #if defined(__SSE2__)
 inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
   return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
@@ -46,14 +52,10 @@ inline __m128i Times3(__m128i v) { return _mm_add_epi32(_mm_slli_epi32(v, 1), v)
 inline __m128i Times15(__m128i v) { return _mm_sub_epi32(_mm_slli_epi32(v, 4), v); }
 inline __m128i Times255(__m128i v) { return _mm_sub_epi32(_mm_slli_epi32(v, 8), v); }
 
-// v x 71 / 100 for 0 <= v < 2^22: the product stays below 2^29, and the division by 100 is the exact
-// multiply-high form for 32-bit unsigned numbers, (p x 1374389535) >> 37.
+// v x 71 / 100 for 0 <= v < 2^22: the product stays below 2^29.
 inline __m128i DiagonalWeight(__m128i v) {
   const __m128i product = _mm_sub_epi32(_mm_add_epi32(_mm_slli_epi32(v, 6), _mm_slli_epi32(v, 3)), v);
-  const __m128i magic = _mm_set1_epi32(1374389535);
-  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(product, magic), 37);
-  const __m128i odd = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(product, 32), magic), 37);
-  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+  return DivideLanes(product, kOverHundred);
 }
 
 // Truncating n / d lane by lane; d must not be 0.
@@ -63,14 +65,12 @@ inline __m128i Quotient(__m128i n, __m128i d) {
   return _mm_unpacklo_epi64(_mm_cvttpd_epi32(low), _mm_cvttpd_epi32(high));
 }
 
-// a x b / 30 lane by lane for 0 <= a < 2^22 and 0 <= b <= 15: the product stays below 2^26, and the division
-// by 30 is the exact multiply-high form for 32-bit unsigned numbers, (p x 2290649225) >> 36.
+// a x b / 30 lane by lane for 0 <= a < 2^22 and 0 <= b <= 15: the product stays below 2^26.
 inline __m128i ProductOver30(__m128i a, __m128i b) {
-  const __m128i magic = _mm_set1_epi32(static_cast<std::int32_t>(2290649225u));
-  const __m128i even = _mm_srli_epi64(_mm_mul_epu32(_mm_mul_epu32(a, b), magic), 36);
-  const __m128i odd = _mm_srli_epi64(
-      _mm_mul_epu32(_mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32)), magic), 36);
-  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+  const __m128i even = _mm_mul_epu32(a, b);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  const __m128i product = _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+  return DivideLanes(product, kOverThirty);
 }
 
 // The estimator's steps for four pixels, the weakness left at 255 without kWithWeakness; sums[i][k] is sum k of

@@ -123,7 +123,7 @@ TEST(RowEstimateAgainstPlainForm, EveryLaneMatchesThePlainEstimator) {
 
 TEST(KernelWeightSumQuotient, EveryKernelSumOverBytes) {
   for (int sum = 0; sum <= 255 * kKernelWeightSum; ++sum) {
-    ASSERT_EQ(OverKernelWeightSum(sum), sum / kKernelWeightSum) << sum;
+    ASSERT_EQ(kOverKernelWeightSum(static_cast<std::uint32_t>(sum)), static_cast<std::uint32_t>(sum / kKernelWeightSum)) << sum;
   }
 }
 

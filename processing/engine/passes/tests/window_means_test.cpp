@@ -1,5 +1,5 @@
-// Division by multiply and shift, and in single precision, against plain division, and the windowed byte means
-// built on it against plain window sums divided by their counts.
+// Division by multiply and shift (one value or four lanes at a time), and in single precision, against plain
+// division, and the windowed byte means built on it against plain window sums divided by their counts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,9 +11,11 @@
 
 #include "Binarization.h"
 #include "ExactDivision.h"
+#include "OrientedKernelTable.h"
 #include "PassImage.h"
 #include "Smoothing.h"
 #include "WindowMeans.h"
+#include "WindowEstimates.h"
 #include "WindowSums.h"
 
 namespace sarn::engine {
@@ -24,8 +26,7 @@ using testing::TestRandom;
 
 // (n * m) >> k never decreases with n and never falls below n / d (m >= 2^k / d). So where it gives q at the
 // last numerator q * d + d - 1 of every quotient q, it gives the exact quotient for every numerator up to there.
-::testing::AssertionResult ExactUpTo(std::uint32_t d, std::uint32_t most) {
-  const ExactDivider divide(d, most);
+::testing::AssertionResult ExactUpTo(const ExactDivider& divide, std::uint32_t d, std::uint32_t most) {
   for (std::uint64_t q = 0; q * d <= most; ++q) {
     const std::uint64_t last = std::min<std::uint64_t>(q * d + d - 1, most);
     if (divide(static_cast<std::uint32_t>(q * d)) != q || divide(static_cast<std::uint32_t>(last)) != q) {
@@ -35,9 +36,50 @@ using testing::TestRandom;
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ExactUpTo(std::uint32_t d, std::uint32_t most) {
+  return ExactUpTo(ExactDivider(d, most), d, most);
+}
+
 TEST(ExactDivider, WindowMeansOfBytesForEveryCountOfWindowsUpToRadius130) {
   for (std::uint32_t d = 1; d <= 261 * 261; ++d) ASSERT_TRUE(ExactUpTo(d, 255 * d));
 }
+
+// The constant dividers of the orientation estimate and the oriented smoothing, over their whole ranges.
+struct ConstantDivider {
+  const char* name;
+  const ExactDivider& divider;
+  std::uint32_t divisor;
+  std::uint32_t most;
+};
+const ConstantDivider kConstantDividers[] = {
+    {"diagonal weight", window_estimate_detail::kOverHundred, 100, 71 * (kVectorSumLimit - 1)},
+    {"weakness shrink", window_estimate_detail::kOverThirty, 30, 15 * (kVectorSumLimit - 1)},
+    {"kernel weight sum", kOverKernelWeightSum, kKernelWeightSum, 255 * kKernelWeightSum},
+};
+
+TEST(ExactDivider, TheConstantDividersAreExactOverTheirRanges) {
+  for (const ConstantDivider& c : kConstantDividers) EXPECT_TRUE(ExactUpTo(c.divider, c.divisor, c.most)) << c.name;
+}
+
+#if defined(__SSE2__)
+TEST(ExactDivider, FourLanesGiveTheQuotientsOfEachLane) {
+  TestRandom random(5);
+  for (const ConstantDivider& c : kConstantDividers) {
+    for (int round = 0; round < 20'000; ++round) {
+      std::array<std::uint32_t, 4> n{};
+      for (std::uint32_t& lane : n) {
+        // Mostly anywhere in the range, sometimes at its top, where the magic's excess adds up most.
+        lane = round % 4 == 0 ? c.most - static_cast<std::uint32_t>(random.Below(static_cast<int>(c.divisor)))
+                              : static_cast<std::uint32_t>(random.Next() % (c.most + 1ull));
+      }
+      std::array<std::uint32_t, 4> q{};
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q.data()),
+                       DivideLanes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(n.data())), c.divider));
+      for (int i = 0; i < 4; ++i) ASSERT_EQ(q[i], n[i] / c.divisor) << c.name << " lane " << i << " " << n[i];
+    }
+  }
+}
+#endif
 
 TEST(ExactDivider, EveryNumeratorOfAStretchOverAByteRange) {
   for (std::uint32_t d = 1; d <= 255; ++d) {
