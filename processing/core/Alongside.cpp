@@ -4,6 +4,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/RowBands.h"
+
 namespace sarn::core {
 
 void RunAlongside(const std::function<void()>& side, const std::function<void()>& main) {
@@ -12,6 +14,7 @@ void RunAlongside(const std::function<void()>& side, const std::function<void()>
   try {
     thread = std::thread([&] {
       try {
+        const BesideBands beside(SharedRowBands());
         side();
       } catch (...) {
         sideFailure = std::current_exception();

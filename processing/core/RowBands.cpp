@@ -56,9 +56,9 @@ struct RowBandPool::Call {
   std::exception_ptr failure;  // under failureMutex
 };
 
-RowBandPool::RowBandPool(unsigned workers) : limit_(workers + 1) {
+RowBandPool::RowBandPool(unsigned workers) : workers_(workers), limit_(workers + 1) {
   threads_.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this] { WorkerLoop(); });
+  for (unsigned i = 0; i < workers; ++i) threads_.emplace_back([this, i] { WorkerLoop(i); });
 }
 
 RowBandPool::~RowBandPool() {
@@ -67,6 +67,7 @@ RowBandPool::~RowBandPool() {
     stop_.store(true);
   }
   wake_.notify_all();
+  unpark_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
@@ -87,13 +88,35 @@ void RowBandPool::RunBands(Call& call) {
   }
 }
 
-// True when a call newer than `seen` was published, false when the pool stops.
-bool RowBandPool::WaitForCall(std::uint64_t seen) {
-  const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-  while (std::chrono::steady_clock::now() < spinUntil) {
+bool RowBandPool::Parked(unsigned index) const { return Workers() - index <= parked_.load(); }
+
+void RowBandPool::ParkOne() {
+  std::lock_guard lock(sleepMutex_);
+  parked_.fetch_add(1);
+}
+
+void RowBandPool::UnparkOne() {
+  {
+    std::lock_guard lock(sleepMutex_);
+    parked_.fetch_sub(1);
+  }
+  unpark_.notify_all();
+}
+
+// True when a call newer than `seen` was published, false when the pool stops. A parked worker sleeps until it is
+// let go, then looks for calls again.
+bool RowBandPool::WaitForCall(std::uint64_t seen, unsigned index) {
+  for (;;) {
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    while (!Parked(index) && std::chrono::steady_clock::now() < spinUntil) {
+      if (stop_.load()) return false;
+      if (generation_.load(std::memory_order_acquire) != seen) return true;
+      for (int i = 0; i < 64; ++i) Relax();
+    }
+    if (!Parked(index)) break;
+    std::unique_lock lock(sleepMutex_);
+    unpark_.wait(lock, [&] { return stop_.load() || !Parked(index); });
     if (stop_.load()) return false;
-    if (generation_.load(std::memory_order_acquire) != seen) return true;
-    for (int i = 0; i < 64; ++i) Relax();
   }
   std::unique_lock lock(sleepMutex_);
   ++sleepers_;
@@ -113,9 +136,9 @@ void RowBandPool::JoinCall(std::uint64_t generation) {
   visitors_.fetch_sub(1);
 }
 
-void RowBandPool::WorkerLoop() {
+void RowBandPool::WorkerLoop(unsigned index) {
   std::uint64_t seen = 0;
-  while (WaitForCall(seen)) {
+  while (WaitForCall(seen, index)) {
     seen = generation_.load(std::memory_order_acquire);
     JoinCall(seen);
   }
@@ -124,7 +147,7 @@ void RowBandPool::WorkerLoop() {
 void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
   if (rows <= 0) return;
   const int bandRows = std::max(1, minRows);
-  const unsigned threads = std::min<unsigned>(limit_.load(), Workers() + 1);
+  const unsigned threads = std::min<unsigned>(limit_.load(), Workers() + 1 - std::min(parked_.load(), Workers()));
   if (tInsideBand || threads <= 1 || rows < 2 * bandRows) return RunInline(rows, body);
   std::unique_lock callLock(callMutex_, std::try_to_lock);
   if (!callLock.owns_lock()) return RunInline(rows, body);
@@ -157,6 +180,16 @@ void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
     failure = call.failure;
   }
   if (failure) std::rethrow_exception(failure);
+}
+
+BesideBands::BesideBands(RowBandPool& pool) : pool_(pool), previous_(tInsideBand) {
+  tInsideBand = true;
+  pool_.ParkOne();
+}
+
+BesideBands::~BesideBands() {
+  pool_.UnparkOne();
+  tInsideBand = previous_;
 }
 
 RowBandPool& SharedRowBands() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -101,6 +103,53 @@ TEST(RowBandPool, CallersOnSeveralThreadsEachGetEveryRow) {
   for (const auto& visits : results) EXPECT_EQ(visits, std::vector<int>(300, 1));
 }
 
+// The threads that ran the bands of one call.
+std::set<std::thread::id> BandThreads(RowBandPool& pool, int rows) {
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  pool.ForEachBand(rows, 1, [&](int, int) {
+    std::lock_guard lock(mutex);
+    threads.insert(std::this_thread::get_id());
+  });
+  return threads;
+}
+
+TEST(BesideBands, ItsThreadRunsItsOwnBandsAndTheOtherCallsLeaveOneThreadOut) {
+  RowBandPool pool(3);
+  std::thread beside([&] {
+    const BesideBands holder(pool);
+    EXPECT_EQ(BandThreads(pool, 400), std::set<std::thread::id>{std::this_thread::get_id()});
+    for (int round = 0; round < 50; ++round) {
+      std::set<std::thread::id> others;
+      std::thread caller([&] { others = BandThreads(pool, 400); });
+      caller.join();
+      EXPECT_LE(others.size(), pool.Workers());
+    }
+  });
+  beside.join();
+  // Once it has gone every worker may help again, and every row still runs once.
+  EXPECT_EQ(Visits(pool, 400, 1), std::vector<int>(400, 1));
+}
+
+TEST(BesideBands, MoreHoldersThanWorkersLeaveTheCallerAlone) {
+  RowBandPool pool(2);
+  std::vector<std::thread> holders;
+  std::atomic<int> started{0};
+  std::atomic<bool> release{false};
+  for (int i = 0; i < 3; ++i) {
+    holders.emplace_back([&] {
+      const BesideBands holder(pool);
+      started.fetch_add(1);
+      while (!release.load()) std::this_thread::yield();
+    });
+  }
+  while (started.load() != 3) std::this_thread::yield();
+  EXPECT_EQ(BandThreads(pool, 300), std::set<std::thread::id>{std::this_thread::get_id()});
+  release.store(true);
+  for (std::thread& holder : holders) holder.join();
+  EXPECT_EQ(Visits(pool, 300, 1), std::vector<int>(300, 1));
+}
+
 TEST(RowBandPool, TheSharedPoolServesEveryRow) {
   std::vector<int> doubled(500, 0);
   ForEachRowBand(500, 8, [&](int first, int end) {
@@ -125,6 +174,18 @@ TEST(RunAlongside, BothRunAndTheCallerSeesBothResults) {
   EXPECT_EQ(sideValue, 1);
   EXPECT_EQ(mainValue, 2);
   EXPECT_NE(sideThread, std::this_thread::get_id());
+}
+
+TEST(RunAlongside, TheSideRunsItsRowBandsOnItsOwnThread) {
+  std::thread::id sideThread;
+  std::set<std::thread::id> bandThreads;
+  RunAlongside(
+      [&] {
+        sideThread = std::this_thread::get_id();
+        bandThreads = BandThreads(SharedRowBands(), 500);
+      },
+      [] {});
+  EXPECT_EQ(bandThreads, std::set<std::thread::id>{sideThread});
 }
 
 TEST(RunAlongside, AnExceptionOfEitherReachesTheCaller) {

@@ -1,4 +1,5 @@
-// Two independent pieces of one call run side by side: `side` on a thread of its own, `main` on the caller.
+// Two independent pieces of one call run side by side: `side` on a thread of its own, `main` on the caller. The
+// side's row bands run on its thread, and the shared pool leaves it a core meanwhile (BesideBands in RowBands.h).
 #pragma once
 
 #include <functional>

@@ -30,15 +30,20 @@ class RowBandPool {
 
   // At most this many threads (the caller included) share one call; 0 or 1 runs everything on the caller.
   void LimitThreads(unsigned threads) { limit_.store(threads); }
-  unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
+  unsigned Workers() const { return workers_; }
 
  private:
+  friend class BesideBands;
   struct Call;
-  void WorkerLoop();
-  bool WaitForCall(std::uint64_t seen);
+  void WorkerLoop(unsigned index);
+  bool Parked(unsigned index) const;
+  void ParkOne();
+  void UnparkOne();
+  bool WaitForCall(std::uint64_t seen, unsigned index);
   void JoinCall(std::uint64_t generation);
   void RunBands(Call& call);
 
+  const unsigned workers_;  // fixed before the first worker starts, which reads it
   std::vector<std::thread> threads_;
   std::mutex callMutex_;  // one call at a time uses the workers
   // A call is published by pointer and generation; `visitors_` counts workers that may still read it.
@@ -47,10 +52,28 @@ class RowBandPool {
   std::atomic<unsigned> visitors_{0};
   std::atomic<unsigned> limit_;
   std::atomic<bool> stop_{false};
+  // The last `parked_` workers sleep on `unpark_` and join no call (changed under sleepMutex_).
+  std::atomic<unsigned> parked_{0};
   // Workers that found no call for a while sleep here.
   std::mutex sleepMutex_;
   std::condition_variable wake_;
+  std::condition_variable unpark_;
   unsigned sleepers_ = 0;  // under sleepMutex_
+};
+
+// Work that runs on a thread of its own beside the pool's calls. While one lives, the bands its thread asks for run
+// on that thread, and the pool keeps one worker asleep, so the two neither take turns on the workers (a call that
+// finds the pool busy runs unbanded) nor compete for the cores.
+class BesideBands {
+ public:
+  explicit BesideBands(RowBandPool& pool);
+  ~BesideBands();
+  BesideBands(const BesideBands&) = delete;
+  BesideBands& operator=(const BesideBands&) = delete;
+
+ private:
+  RowBandPool& pool_;
+  bool previous_;
 };
 
 // This program's pool, started on first use with one worker fewer than the cores the starting thread may use
