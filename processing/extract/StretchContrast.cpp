@@ -25,6 +25,20 @@ int FindSparseRun(const std::array<std::size_t, 256>& histogram, int start, int 
   return -1;
 }
 
+// The histogram in four interleaved parts, so that runs of one grey level (an enhanced image has few) do not
+// wait on the same counter pixel after pixel.
+std::array<std::size_t, 256> HistogramOf(const std::uint8_t* pixels, std::size_t count) {
+  std::array<std::array<std::size_t, 256>, 4> parts{};
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    for (std::size_t k = 0; k < 4; ++k) ++parts[k][pixels[i + k]];
+  }
+  for (; i < count; ++i) ++parts[0][pixels[i]];
+  std::array<std::size_t, 256> histogram{};
+  for (std::size_t bin = 0; bin < 256; ++bin) histogram[bin] = parts[0][bin] + parts[1][bin] + parts[2][bin] + parts[3][bin];
+  return histogram;
+}
+
 }  // namespace
 
 void StretchContrast(std::uint8_t* pixels, int width, int height) {
@@ -32,12 +46,9 @@ void StretchContrast(std::uint8_t* pixels, int width, int height) {
     return;
   }
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::array<std::size_t, 256> histogram{};
+  const std::array<std::size_t, 256> histogram = HistogramOf(pixels, count);
   std::size_t sum = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    ++histogram[pixels[i]];
-    sum += pixels[i];
-  }
+  for (std::size_t bin = 0; bin < 256; ++bin) sum += bin * histogram[bin];
   const int mean = static_cast<int>(sum / count);
   const int upperRun = FindSparseRun(histogram, mean, +1);
   const int lowerRun = FindSparseRun(histogram, mean, -1);
@@ -50,15 +61,13 @@ void StretchContrast(std::uint8_t* pixels, int width, int height) {
     for (std::size_t i = 0; i < count; ++i) pixels[i] = 0;
     return;
   }
+  // Each grey level stretches to one value: work it out once per level.
   const float factor = 255.0f / static_cast<float>(upper - lower);
-  for (std::size_t i = 0; i < count; ++i) {
-    int value = pixels[i];
-    if (value < lower) {
-      value = lower;
-    } else if (value > upper) {
-      value = upper;
-    }
+  std::array<std::uint8_t, 256> stretchedLevel{};
+  for (int level = 0; level < 256; ++level) {
+    const int value = level < lower ? lower : (level > upper ? upper : level);
     const auto stretched = static_cast<long long>(static_cast<double>(value - lower) * static_cast<double>(factor));
-    pixels[i] = static_cast<std::uint8_t>(stretched & 0xFF);
+    stretchedLevel[static_cast<std::size_t>(level)] = static_cast<std::uint8_t>(stretched & 0xFF);
   }
+  for (std::size_t i = 0; i < count; ++i) pixels[i] = stretchedLevel[pixels[i]];
 }
