@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "BandThreads.h"
+#include "EngineFinger.h"
 #include "engine/EngineLifecycle.h"
 #include "engine/EnginePassFunctions.h"
 #include "engine/EnginePasses.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
-#include "fpgen/fpgen.h"
 
 namespace {
 
@@ -92,19 +92,11 @@ EnginePassTable TimedPasses() {
 #undef SARN_TIMED
 }
 
-std::vector<std::uint8_t> FingerPixels(int width, int height) {
-  const fpgen::Finger finger = fpgen::Finger::Make(7);
-  fpgen::ImpressionRequest request;
-  request.width = width;
-  request.height = height;
-  return finger.Render(request).value().image().pixels;
-}
-
 void EnginePassTimes(benchmark::State& state) {
   constexpr int kWidth = 388;
   constexpr int kHeight = 374;
   const sarn::bench::BandThreads threads(state.range(0));
-  const std::vector<std::uint8_t> finger = FingerPixels(kWidth, kHeight);
+  const std::vector<std::uint8_t> finger = sarn::bench::EngineFingerPixels(kWidth, kHeight);
   const EnginePassTable passes = TimedPasses();
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   EngineInit();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BandThreads.h"
+#include "EngineFinger.h"
 #include "Binarization.h"
 #include "BlockOrientation.h"
 #include "engine/EnginePassFunctions.h"
@@ -22,7 +23,6 @@
 #include "engine/EngineLifecycle.h"
 #include "engine/EngineTemplate.h"
 #include "engine/EnhanceImage.h"
-#include "fpgen/fpgen.h"
 
 namespace {
 
@@ -41,16 +41,8 @@ struct BenchImage {
   RowView view() { return RowView{rows.data(), kWidth, kHeight}; }
 };
 
-std::vector<std::uint8_t> FingerPixels(int width, int height) {
-  const fpgen::Finger finger = fpgen::Finger::Make(7);
-  fpgen::ImpressionRequest request;
-  request.width = width;
-  request.height = height;
-  return finger.Render(request).value().image().pixels;
-}
-
 const std::vector<std::uint8_t>& RidgePixels() {
-  static const std::vector<std::uint8_t> pixels = FingerPixels(kWidth, kHeight);
+  static const std::vector<std::uint8_t> pixels = sarn::bench::EngineFingerPixels(kWidth, kHeight);
   return pixels;
 }
 
@@ -60,7 +52,7 @@ void EnhanceSyntheticFinger(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const sarn::bench::BandThreads threads(state.range(2));
-  const std::vector<std::uint8_t> finger = FingerPixels(width, height);
+  const std::vector<std::uint8_t> finger = sarn::bench::EngineFingerPixels(width, height);
   std::vector<std::uint8_t> out(kEngineTemplateMaxBytes);
   EngineInit();
   for (auto _ : state) {
