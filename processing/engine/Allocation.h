@@ -19,6 +19,14 @@ std::unique_ptr<T[]> MakeScratch(std::size_t count) {
   return std::make_unique<T[]>(count);
 }
 
+// The same left unset, for arrays whose entries are all written before they are read, so that the thread which
+// allocates them does not zero them all before the row bands start.
+template <typename T>
+std::unique_ptr<T[]> MakeUnsetScratch(std::size_t count) {
+  if (!AllocationAllowed()) throw std::bad_alloc();
+  return std::unique_ptr<T[]>(new T[count]);
+}
+
 // The standard allocator over the same memory, for the passes' growing lists and work arrays: every allocation
 // asks AllocationAllowed first and throws std::bad_alloc when refused.
 template <typename T>

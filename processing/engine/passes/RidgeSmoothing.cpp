@@ -12,7 +12,6 @@
 #include "RowBandLoop.h"
 #include "SingularPoints.h"
 #include "Smoothing.h"
-#include "UnsetScratch.h"
 #include "WindowEstimates.h"
 
 namespace sarn::engine {

@@ -15,7 +15,6 @@
 #include "OrientationEstimator.h"
 #include "PassLimits.h"
 #include "RowView.h"
-#include "UnsetScratch.h"
 #include "WindowSums.h"
 
 #if defined(__SSE2__)
