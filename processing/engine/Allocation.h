@@ -1,9 +1,12 @@
 // Every allocation of the engine asks here first, so that tests can make any one of them fail.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace sarn::engine {
@@ -19,12 +22,25 @@ std::unique_ptr<T[]> MakeScratch(std::size_t count) {
   return std::make_unique<T[]>(count);
 }
 
-// The same left unset, for arrays whose entries are all written before they are read, so that the thread which
-// allocates them does not zero them all before the row bands start.
+// Frees an UnsetScratch array.
+struct ScratchFree {
+  void operator()(void* pointer) const noexcept { std::free(pointer); }
+};
+
+// A scratch array whose entries start unset.
 template <typename T>
-std::unique_ptr<T[]> MakeUnsetScratch(std::size_t count) {
+using UnsetScratch = std::unique_ptr<T[], ScratchFree>;
+
+// The same left unset, for arrays whose entries are all written before they are read, so that the thread which
+// allocates them neither zeroes them nor runs their initialisers before the row bands start. T must be a type
+// whose objects plain memory holds (a number, or an aggregate of numbers).
+template <typename T>
+UnsetScratch<T> MakeUnsetScratch(std::size_t count) {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
   if (!AllocationAllowed()) throw std::bad_alloc();
-  return std::unique_ptr<T[]>(new T[count]);
+  void* storage = std::malloc(std::max<std::size_t>(count, 1) * sizeof(T));
+  if (storage == nullptr) throw std::bad_alloc();
+  return UnsetScratch<T>(static_cast<T*>(storage));
 }
 
 // The standard allocator over the same memory, for the passes' growing lists and work arrays: every allocation

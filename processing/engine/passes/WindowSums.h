@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 #include "../Allocation.h"
@@ -121,7 +122,8 @@ void ForEachWindowSumRowOfBand(int width, int height, int r, int firstRow, int e
   ScratchVector<Sum> prefix(rowValues + N, 0);
   // The values of the rows inside the window: row y sits in slot y mod ringRows.
   const int ringRows = std::min(height, 2 * r + 2);
-  ScratchVector<Sum> ring(static_cast<std::size_t>(ringRows) * rowValues);
+  // Every slot is filled before it is added in.
+  const auto ring = MakeUnsetScratch<Sum>(static_cast<std::size_t>(ringRows) * rowValues);
   auto slotOf = [&](int y) { return &ring[static_cast<std::size_t>(y % ringRows) * rowValues]; };
 
   auto enterRow = [&](int y) {
@@ -190,15 +192,82 @@ void ForEachWindowSumOfRows(int width, int height, int radius, FillRow fillRow, 
   ForEachWindowSumOfRowBand<N, FillRow, Visit, Sum>(width, height, ClampRadius(radius), 0, height, fillRow, visit);
 }
 
+namespace window_detail {
+
+// The most rows a band of windowed rows takes.
+inline constexpr int kMostBandRows = 32;
+// Windows taller than this go through ColumnTotals: below it, the three hand-overs of the totals cost more than
+// the bands' adding up of the rows above them.
+inline constexpr int kTallestBandedWindow = 2 * kMostBandRows;
+
+// Running totals down the columns: row y holds the values of rows 0..y-1 added up, so the column sums of the rows
+// [top, bottom] are row bottom + 1 less row top. Each row's values are filled once, where the bands of a tall
+// window would each fill and add up the window's rows above their first.
+template <std::size_t N, typename Sum>
+class ColumnTotals {
+ public:
+  template <typename FillRow>
+  ColumnTotals(int width, int height, FillRow& fillRow)
+      : rowValues_(static_cast<std::size_t>(width) * N),
+        totals_(MakeUnsetScratch<Sum>((static_cast<std::size_t>(height) + 1) * rowValues_)) {
+    std::fill(Row(0), Row(0) + rowValues_, Sum{0});
+    ForEachRowInBands(height, [&](int y) { fillRow(y, Row(y + 1)); });
+    // The totals run down each column on their own: the columns are shared out a cache line's worth at a time.
+    constexpr std::size_t kChunk = 64 / sizeof(Sum);
+    const int chunks = static_cast<int>((rowValues_ + kChunk - 1) / kChunk);
+    core::ForEachRowBand(chunks, 1, [&](int first, int end) {
+      const std::size_t begin = static_cast<std::size_t>(first) * kChunk;
+      const std::size_t stop = std::min(rowValues_, static_cast<std::size_t>(end) * kChunk);
+      for (int y = 1; y <= height; ++y) AddRow(Row(y) + begin, Row(y - 1) + begin, stop - begin);
+    });
+  }
+
+  // column[i] = the values i of the rows [top, bottom] added up.
+  void ColumnSums(int top, int bottom, Sum* column) const {
+    const Sum* below = Row(bottom + 1);
+    const Sum* above = Row(top);
+    for (std::size_t i = 0; i < rowValues_; ++i) column[i] = below[i] - above[i];
+  }
+
+ private:
+  Sum* Row(int y) const { return totals_.get() + static_cast<std::size_t>(y) * rowValues_; }
+
+  std::size_t rowValues_;
+  UnsetScratch<Sum> totals_;
+};
+
+// ForEachWindowSumRowOfBand's calls for windows taller than kTallestBandedWindow, from the column totals.
+template <std::size_t N, typename Sum, typename FillRow, typename VisitRow>
+void ForEachTallWindowSumRow(int width, int height, int r, FillRow& fillRow, VisitRow& visitRow) {
+  const ColumnTotals<N, Sum> totals(width, height, fillRow);
+  const std::size_t rowValues = static_cast<std::size_t>(width) * N;
+  core::ForEachRowBand(height, kMinBandRows, [&](int first, int end) {
+    const auto column = MakeUnsetScratch<Sum>(rowValues);
+    ScratchVector<Sum> prefix(rowValues + N, 0);
+    for (int y = first; y < end; ++y) {
+      const int top = std::max(0, y - r);
+      const int bottom = std::min(height - 1, y + r);
+      totals.ColumnSums(top, bottom, column.get());
+      PrefixRow<N>(column.get(), prefix.data(), rowValues);
+      visitRow(y, WindowSumRow<N, Sum>{prefix.data(), width, r, bottom - top + 1});
+    }
+  });
+}
+
+}  // namespace window_detail
+
 // ForEachWindowSumRowOfBand over all rows, split into row bands across the shared pool (RowBandLoop.h): visitRow
 // must write nothing but the outputs of its own row. Each band fills the rows its windows need: a band is a
-// window high, within limits that keep the bands of the widest windows many enough to share.
+// window high, within limits that keep the bands of the widest windows many enough to share. Windows taller than
+// that take their column sums from running totals instead, which fill each row once.
 template <std::size_t N, typename Sum, typename FillRow, typename VisitRow>
 void ForEachWindowSumRowInBands(int width, int height, int radius, FillRow& fillRow, VisitRow& visitRow) {
   if (width <= 0 || height <= 0) return;
   const int r = ClampRadius(radius);
-  constexpr int kMostBandRows = 32;
-  const int bandRows = std::clamp(2 * r + 1, kMinBandRows, kMostBandRows);
+  if (2 * r + 1 > window_detail::kTallestBandedWindow) {
+    return window_detail::ForEachTallWindowSumRow<N, Sum>(width, height, r, fillRow, visitRow);
+  }
+  const int bandRows = std::clamp(2 * r + 1, kMinBandRows, window_detail::kMostBandRows);
   core::ForEachRowBand(height, bandRows, [&](int first, int end) {
     ForEachWindowSumRowOfBand<N, Sum>(width, height, r, first, end, fillRow, visitRow);
   });
