@@ -20,9 +20,9 @@ std::int64_t PixelFlatThreshold(int flatThreshold, int radius) {
 // store(y, estimates of row y). All estimates are made before the first store, so grey may be one of the outputs.
 template <typename Store>
 void EstimateEveryPixel(const ConstRowView& grey, int radius, bool squared, std::int64_t flatThreshold, Store store) {
-  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(grey.width) * grey.height);
+  const auto estimates = MakeUnsetScratch<OrientationEstimate>(static_cast<std::size_t>(grey.width) * grey.height);
   if (!squared) {
-    EstimateEveryWindow<true>(grey, radius, flatThreshold, estimates.data());
+    EstimateEveryWindow<true>(grey, radius, flatThreshold, estimates.get());
   } else {
     ForEachWindowSumOfSmallRows<4>(
         grey.width, grey.height, radius, MaxDirectionDifference(squared),

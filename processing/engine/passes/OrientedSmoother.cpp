@@ -71,15 +71,22 @@ OrientedSmoother::OrientedSmoother(const ConstRowView& image)
     : width_(image.width),
       height_(image.height),
       stride_(static_cast<std::ptrdiff_t>(image.width) + 2 * kKernelReach),
-      pixels_(static_cast<std::size_t>(stride_) * (static_cast<std::size_t>(image.height) + 2 * kKernelReach) +
-                  kRunBlock,
-              0),
+      pixels_(MakeUnsetScratch<std::uint8_t>(
+          static_cast<std::size_t>(stride_) * (static_cast<std::size_t>(image.height) + 2 * kKernelReach) +
+          kRunBlock)),
       rows_(static_cast<std::size_t>(image.height)) {
+  // The image's rows go in once and only the margins are zeroed: the top margin rows, the side margins either side
+  // of each row, then the bottom margin rows and the slack.
+  const std::size_t margin = kKernelReach;
+  std::uint8_t* at = pixels_.get();
+  std::fill_n(at, margin * stride_ + margin, 0);
   for (int y = 0; y < height_; ++y) {
-    std::uint8_t* row = pixels_.data() + (y + kKernelReach) * stride_ + kKernelReach;
+    std::uint8_t* row = at + (y + kKernelReach) * stride_ + kKernelReach;
     std::copy(image.rows[y], image.rows[y] + width_, row);
+    std::fill_n(row + width_, 2 * margin, 0);  // this row's right margin and the next row's left one
     rows_[y] = row;
   }
+  std::fill_n(at + (height_ + kKernelReach) * stride_ + margin, margin * stride_ - margin + kRunBlock, 0);
   const OrientedKernels& table = OrientedKernelTable();
   for (int code = 0; code < kOrientationCodes; ++code) {
     const OrientedKernel& kernel = table[code];

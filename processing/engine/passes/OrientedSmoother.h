@@ -77,7 +77,7 @@ class OrientedSmoother {
   std::ptrdiff_t stride_;  // width plus the margins on both sides
   // The copy inside its margin of zeros, and kRunBlock bytes of slack after the last margin row: the last block
   // of a run may read up to kRunBlock - 1 pixels past the run's end. rows_[y] is row y of the image in the copy.
-  ScratchVector<std::uint8_t> pixels_;
+  UnsetScratch<std::uint8_t> pixels_;
   ScratchVector<const std::uint8_t*> rows_;
   std::array<LineOffsets, kOrientationCodes> lines_;
 };

@@ -23,10 +23,11 @@ constexpr int kSingularKeepRadius = 16;
 
 void EngineBinaryOrientedSmooth(const RowView& s, int radius, int passes) {
   const std::size_t pixels = static_cast<std::size_t>(s.width) * s.height;
-  ScratchVector<OrientationEstimate> estimates(pixels);
-  ScratchVector<std::uint8_t> codes(pixels);
+  // Both are written in full before they are read.
+  const auto estimates = MakeUnsetScratch<OrientationEstimate>(pixels);
+  const auto codes = MakeUnsetScratch<std::uint8_t>(pixels);
   for (int pass = 0; pass < passes; ++pass) {
-    EstimateEveryWindow<false>(s, radius, -1, estimates.data());
+    EstimateEveryWindow<false>(s, radius, -1, estimates.get());
     const OrientedSmoother before(s);
     ForEachRowInBands(s.height, [&](int y) {
       // Codes are 0..119 or the flat code, so a byte holds each.
@@ -57,8 +58,8 @@ int SmoothingLevel(int weakness, const SmoothingLevelSettings& settings) {
 
 void EngineSmoothingLevels(const ConstRowView& s, const RowView& b, const RowView& a, const SingularPointList& points,
                            const SmoothingLevelSettings& settings) {
-  ScratchVector<OrientationEstimate> estimates(static_cast<std::size_t>(s.width) * s.height);
-  EstimateEveryWindow<true>(s, settings.radius, -1, estimates.data());
+  const auto estimates = MakeUnsetScratch<OrientationEstimate>(static_cast<std::size_t>(s.width) * s.height);
+  EstimateEveryWindow<true>(s, settings.radius, -1, estimates.get());
   // The level depends on the weakness (0..255 from the estimator) alone: one look-up table for the image.
   std::array<std::uint8_t, kNoOrientationWeakness + 1> levels{};
   for (int weakness = 0; weakness <= kNoOrientationWeakness; ++weakness) {
@@ -94,8 +95,8 @@ namespace {
 // levels[y x width + i] counts the smoothings each still needs. Rows are listed and lowered in row bands.
 struct LevelledPixels {
   int width;
-  std::unique_ptr<int[]> x;
-  std::unique_ptr<std::uint8_t[]> levels;
+  UnsetScratch<int> x;
+  UnsetScratch<std::uint8_t> levels;
   ScratchVector<int> count;
 
   // Lists the pixels of a with a level and clears the levels in a, where every level ends.

@@ -16,7 +16,7 @@ class ScratchImage {
   explicit ScratchImage(const ConstRowView& source)
       : width_(source.width),
         height_(source.height),
-        pixels_(MakeScratch<std::uint8_t>(static_cast<std::size_t>(source.width) * source.height)) {
+        pixels_(MakeUnsetScratch<std::uint8_t>(static_cast<std::size_t>(source.width) * source.height)) {
     for (int y = 0; y < height_; ++y) std::memcpy(pixels_.get() + Index(0, y), source.rows[y], static_cast<std::size_t>(width_));
     rows_.resize(static_cast<std::size_t>(height_));
     for (int y = 0; y < height_; ++y) rows_[y] = pixels_.get() + Index(0, y);
@@ -33,7 +33,7 @@ class ScratchImage {
   std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * width_ + x; }
   int width_;
   int height_;
-  std::unique_ptr<std::uint8_t[]> pixels_;
+  UnsetScratch<std::uint8_t> pixels_;  // every byte copied from the source
   ScratchVector<std::uint8_t*> rows_;
 };
 

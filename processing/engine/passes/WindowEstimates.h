@@ -176,7 +176,7 @@ void EstimateEveryWindow(const ConstRowView& image, int radius, std::int64_t fla
     return;
   }
   // A row's sums wait here until its last position is summed; then the row is estimated in one go.
-  const std::unique_ptr<RawWindowSums[]> rowSums =
+  const UnsetScratch<RawWindowSums> rowSums =
       MakeUnsetScratch<RawWindowSums>(static_cast<std::size_t>(width) * image.height);
   ForEachWindowSumOfSmallRows<4>(
       width, image.height, radius, maxValue, fillRow, [&](int x, int y, const WindowValues<4>& s, std::int64_t) {
