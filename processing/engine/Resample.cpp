@@ -1,4 +1,5 @@
 // Working size and nearest-neighbour resampling between row images and contiguous images.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -43,6 +44,10 @@ void Resample(int32_t sw, int32_t sh, int32_t tw, int32_t th, SourceRow sourceRo
   for (int32_t i = 0; i < th; ++i, sourceY.Advance()) {
     const uint8_t* from = sourceRow(sourceY.value());
     uint8_t* to = targetRow(i);
+    if (sw == tw) {  // every column maps to itself
+      std::copy_n(from, tw, to);
+      continue;
+    }
     SourceIndex sourceX(sw, tw);
     for (int32_t j = 0; j < tw; ++j, sourceX.Advance()) to[j] = from[sourceX.value()];
   }
