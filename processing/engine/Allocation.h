@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -38,8 +39,14 @@ template <typename T>
 UnsetScratch<T> MakeUnsetScratch(std::size_t count) {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
   if (!AllocationAllowed()) throw std::bad_alloc();
-  void* storage = std::malloc(std::max<std::size_t>(count, 1) * sizeof(T));
+  const std::size_t bytes = std::max<std::size_t>(count, 1) * sizeof(T);
+  void* storage = std::malloc(bytes);
   if (storage == nullptr) throw std::bad_alloc();
+#ifndef NDEBUG
+  // Checked builds fill the array with a pattern, so that an entry read before it is written changes the results
+  // the tests compare (fresh memory from the system would read as zeros).
+  std::memset(storage, 0xA5, bytes);
+#endif
   return UnsetScratch<T>(static_cast<T*>(storage));
 }
 
