@@ -12,6 +12,8 @@ namespace {
 // A worker keeps looking for the next call this long before it sleeps: the passes of one image follow each other
 // closely, and waking a sleeping thread costs more than most bands take.
 constexpr auto kSpinBeforeSleep = std::chrono::microseconds(200);
+// While the pool is kept ready, a worker looks this long at most before it sleeps all the same.
+constexpr auto kLongestReadyWait = std::chrono::milliseconds(20);
 // The caller waits for the last bands this many pauses before it gives its core to others.
 constexpr int kSpinsBeforeYield = 20000;
 
@@ -88,6 +90,11 @@ void RowBandPool::RunBands(Call& call) {
   }
 }
 
+unsigned RowBandPool::Sleeping() const {
+  std::lock_guard lock(sleepMutex_);
+  return sleepers_;
+}
+
 bool RowBandPool::Parked(unsigned index) const { return Workers() - index <= parked_.load(); }
 
 void RowBandPool::ParkOne() {
@@ -107,11 +114,18 @@ void RowBandPool::UnparkOne() {
 // let go, then looks for calls again.
 bool RowBandPool::WaitForCall(std::uint64_t seen, unsigned index) {
   for (;;) {
-    const auto spinUntil = std::chrono::steady_clock::now() + kSpinBeforeSleep;
-    while (!Parked(index) && std::chrono::steady_clock::now() < spinUntil) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto spinUntil = start + kSpinBeforeSleep;
+    const auto readyUntil = start + kLongestReadyWait;
+    for (auto now = start; !Parked(index) && now < (ready_.load() > 0 ? readyUntil : spinUntil);
+         now = std::chrono::steady_clock::now()) {
       if (stop_.load()) return false;
       if (generation_.load(std::memory_order_acquire) != seen) return true;
-      for (int i = 0; i < 64; ++i) Relax();
+      if (now < spinUntil) {
+        for (int i = 0; i < 64; ++i) Relax();
+      } else {
+        std::this_thread::yield();  // kept ready: any other thread that wants this core gets it first
+      }
     }
     if (!Parked(index)) break;
     std::unique_lock lock(sleepMutex_);
@@ -181,6 +195,10 @@ void RowBandPool::ForEachBand(int rows, int minRows, const BandBody& body) {
   }
   if (failure) std::rethrow_exception(failure);
 }
+
+KeepBandsReady::KeepBandsReady(RowBandPool& pool) : pool_(pool) { pool_.ready_.fetch_add(1); }
+
+KeepBandsReady::~KeepBandsReady() { pool_.ready_.fetch_sub(1); }
 
 BesideBands::BesideBands(RowBandPool& pool) : pool_(pool), previous_(tInsideBand) {
   tInsideBand = true;

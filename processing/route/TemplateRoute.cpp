@@ -9,6 +9,7 @@
 
 #include "api/ApiSupport.h"
 #include "core/Alongside.h"
+#include "core/RowBands.h"
 #include "fmr/FmrFormat.h"
 #include "logging/Logger.h"
 #include "processing/ErrorLogs.h"
@@ -59,6 +60,8 @@ core::Result<FoundMinutiae> DetectAtDepth(core::MutableGreyView enhanced, int de
 core::Result<FoundMinutiae> Detect(core::MutableGreyView enhanced) { return DetectAtDepth(enhanced, kDetectorDepth); }
 
 core::Result<FoundMinutiae> ExtractAtDepth(core::MutableGreyView image, int maxMinutiae, int depth) {
+  // The passes follow each other with short serial steps between them: the workers wait for each awake.
+  const core::KeepBandsReady ready(core::SharedRowBands());
   if (Seams().engineInit() != 0) return FailExtraction("Failed to Initialize the Library", kCxfFailed);
   const int enhanced = Seams().enhanceImage(image);
   if (enhanced != 0 && enhanced != kCxfNoMinutiae) {

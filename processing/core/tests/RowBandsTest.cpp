@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -148,6 +149,32 @@ TEST(BesideBands, MoreHoldersThanWorkersLeaveTheCallerAlone) {
   release.store(true);
   for (std::thread& holder : holders) holder.join();
   EXPECT_EQ(Visits(pool, 300, 1), std::vector<int>(300, 1));
+}
+
+// Polls until `holds` is true or a generous bound passes.
+template <typename Condition>
+bool Eventually(Condition holds) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!holds()) {
+    if (std::chrono::steady_clock::now() > giveUp) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// Kept ready, the workers still sleep in the end (their wait is bounded), and once the holder has gone they sleep
+// after the usual spin; calls before, between and after are served in full.
+TEST(KeepBandsReady, WorkersSleepInTheEndAndAfterTheHolderGoes) {
+  RowBandPool pool(3);
+  ASSERT_TRUE(Eventually([&] { return pool.Sleeping() == 3; }));
+  {
+    const KeepBandsReady ready(pool);
+    EXPECT_EQ(Visits(pool, 64, 4), std::vector<int>(64, 1));
+    EXPECT_TRUE(Eventually([&] { return pool.Sleeping() == 3; }));
+    EXPECT_EQ(Visits(pool, 64, 4), std::vector<int>(64, 1));
+  }
+  EXPECT_EQ(Visits(pool, 64, 4), std::vector<int>(64, 1));
+  EXPECT_TRUE(Eventually([&] { return pool.Sleeping() == 3; }));
 }
 
 TEST(RowBandPool, TheSharedPoolServesEveryRow) {

@@ -31,9 +31,12 @@ class RowBandPool {
   // At most this many threads (the caller included) share one call; 0 or 1 runs everything on the caller.
   void LimitThreads(unsigned threads) { limit_.store(threads); }
   unsigned Workers() const { return workers_; }
+  // Workers asleep waiting for a call (for tests and diagnostics).
+  unsigned Sleeping() const;
 
  private:
   friend class BesideBands;
+  friend class KeepBandsReady;
   struct Call;
   void WorkerLoop(unsigned index);
   bool Parked(unsigned index) const;
@@ -52,10 +55,11 @@ class RowBandPool {
   std::atomic<unsigned> visitors_{0};
   std::atomic<unsigned> limit_;
   std::atomic<bool> stop_{false};
+  std::atomic<unsigned> ready_{0};  // KeepBandsReady holders
   // The last `parked_` workers sleep on `unpark_` and join no call (changed under sleepMutex_).
   std::atomic<unsigned> parked_{0};
   // Workers that found no call for a while sleep here.
-  std::mutex sleepMutex_;
+  mutable std::mutex sleepMutex_;
   std::condition_variable wake_;
   std::condition_variable unpark_;
   unsigned sleepers_ = 0;  // under sleepMutex_
@@ -74,6 +78,20 @@ class BesideBands {
  private:
   RowBandPool& pool_;
   bool previous_;
+};
+
+// Keeps the pool's workers waiting for calls awake while it lives (for up to 20 ms at a time), where they would
+// otherwise sleep after a short spin: for a run of calls with serial steps between them, such as the passes of one
+// image, whose every call would else start by waking the workers.
+class KeepBandsReady {
+ public:
+  explicit KeepBandsReady(RowBandPool& pool);
+  ~KeepBandsReady();
+  KeepBandsReady(const KeepBandsReady&) = delete;
+  KeepBandsReady& operator=(const KeepBandsReady&) = delete;
+
+ private:
+  RowBandPool& pool_;
 };
 
 // This program's pool, started on first use with one worker fewer than the cores the starting thread may use
