@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "CallLog.h"
+#include "platform/testing/PollUntil.h"
 #include "RawClient.h"
 #include "ServiceProcess.h"
 #include "protocol/PipeCodec.h"
@@ -53,12 +54,7 @@ class ServiceTest : public ::testing::Test {
 // Polls `condition` until it holds or 10 s have passed.
 template <typename Condition>
 bool WaitUntil(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return platform::testing::PollUntil(condition, std::chrono::seconds(10), std::chrono::milliseconds(10));
 }
 
 inline std::unique_ptr<protocol::ImageReply> DecodeImage(const std::vector<std::uint8_t>& bytes) {

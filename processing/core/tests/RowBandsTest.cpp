@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/testing/PollUntil.h"
+
 namespace sarn::core {
 namespace {
 
@@ -154,12 +156,7 @@ TEST(BesideBands, MoreHoldersThanWorkersLeaveTheCallerAlone) {
 // Polls until `holds` is true or a generous bound passes.
 template <typename Condition>
 bool Eventually(Condition holds) {
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!holds()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return platform::testing::PollUntil(holds, std::chrono::seconds(60));
 }
 
 // Kept ready, the workers still sleep in the end (their wait is bounded), and once the holder has gone they sleep
