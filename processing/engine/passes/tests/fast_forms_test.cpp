@@ -185,6 +185,29 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RowSmoothingAgainstPixels,
                                            std::tuple{29, 31, false}, std::tuple{13, 40, false},
                                            std::tuple{12, 12, false}, std::tuple{200, 14, true}));
 
+// One code over the whole image, for every code: the pixels whose kernels reach the margin (the rows and columns
+// within the kernel's reach of each side, the corners among them) against their value on its own.
+TEST(RowSmoothingAgainstPixels, EveryCodeAtEveryPixelNearTheBorder) {
+  constexpr int kWidth = 37;
+  constexpr int kHeight = 29;
+  TestRandom random(29);
+  PassImage grey(kWidth, kHeight);
+  grey.Fill([&](int, int) { return random.Below(256); });
+  for (int code = 0; code < kOrientationCodes; ++code) {
+    PassImage image(grey);
+    PassImage codes(kWidth, kHeight);
+    codes.Fill([&](int, int) { return code; });
+    EngineOrientedSmooth(image.view(), codes.view());
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const bool nearBorder = std::min({x, y, kWidth - 1 - x, kHeight - 1 - y}) < kKernelReach;
+        if (!nearBorder) continue;
+        ASSERT_EQ(image.at(x, y), SmoothAlongOrientation(grey.view(), x, y, code)) << code << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
 // The level smoothing as a scan of every pixel per round.
 void PlainLevelSmooth(PassImage& s, const PassImage& b, PassImage& a) {
   for (;;) {
