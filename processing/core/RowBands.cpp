@@ -116,15 +116,15 @@ bool RowBandPool::WaitForCall(std::uint64_t seen, unsigned index) {
   for (;;) {
     const auto start = std::chrono::steady_clock::now();
     const auto spinUntil = start + kSpinBeforeSleep;
-    const auto readyUntil = start + kLongestReadyWait;
-    for (auto now = start; !Parked(index) && now < (ready_.load() > 0 ? readyUntil : spinUntil);
-         now = std::chrono::steady_clock::now()) {
+    // Kept ready, the worker looks on past the spin, yielding its core to any other thread that wants it.
+    const auto lookUntil = [&] { return ready_.load() > 0 ? start + kLongestReadyWait : spinUntil; };
+    for (auto now = start; !Parked(index) && now < lookUntil(); now = std::chrono::steady_clock::now()) {
       if (stop_.load()) return false;
       if (generation_.load(std::memory_order_acquire) != seen) return true;
       if (now < spinUntil) {
         for (int i = 0; i < 64; ++i) Relax();
       } else {
-        std::this_thread::yield();  // kept ready: any other thread that wants this core gets it first
+        std::this_thread::yield();
       }
     }
     if (!Parked(index)) break;
