@@ -49,6 +49,12 @@ class ExactDivider {
 };
 
 #if defined(__SSE2__)
+// Four 32-bit lanes back from SSE2's 64-bit products: `even` holds lanes 0 and 2 and `odd` lanes 1 and 3, each
+// in the low half of its 64 bits (every value below 2^32).
+inline __m128i JoinEvenOddLanes(__m128i even, __m128i odd) {
+  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+}
+
 // The divider applied to each of four 32-bit lanes, every lane in 0..maxNumerator: SSE2 multiplies the even and
 // the odd lanes into 64 bits separately, and each quotient (below 2^32) goes back into its lane.
 inline __m128i DivideLanes(__m128i n, const ExactDivider& divider) {
@@ -56,7 +62,7 @@ inline __m128i DivideLanes(__m128i n, const ExactDivider& divider) {
   const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(divider.Shift()));
   const __m128i even = _mm_srl_epi64(_mm_mul_epu32(n, magic), shift);
   const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), magic), shift);
-  return _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+  return JoinEvenOddLanes(even, odd);
 }
 #endif
 

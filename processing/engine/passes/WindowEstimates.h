@@ -68,7 +68,7 @@ inline __m128i Quotient(__m128i n, __m128i d) {
 inline __m128i ProductOver30(__m128i a, __m128i b) {
   const __m128i even = _mm_mul_epu32(a, b);
   const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
-  const __m128i product = _mm_or_si128(_mm_and_si128(even, _mm_set_epi32(0, -1, 0, -1)), _mm_slli_epi64(odd, 32));
+  const __m128i product = JoinEvenOddLanes(even, odd);
   return DivideLanes(product, kOverThirty);
 }
 
