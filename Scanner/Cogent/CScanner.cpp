@@ -119,12 +119,16 @@ int CScanner::ScannerFinalization() {
 int CScanner::AbortCaptureProcess() {
   if (State().initialiseStatus != 1) return kPluginFailed;
   stopRequest = true;
+  EndDeviceCapture();
+  return kPluginSuccess;
+}
+
+void CScanner::EndDeviceCapture() {
   Logger::Info("$CSD200$ Set the LED Glow off...");
   if (CG4_Controls_SetLEDs(kFingerLed, 0) == 0) Logger::Error("$CSD200$ CG4_Controls_SetLEDs Failed");
   Logger::Info("$CSD200$ CG4_Capture_Abort...");
   const int aborted = CG4_Capture_Abort();
   Logger::Info(Logger::Format("$CSD200$ CG4_Capture_Abort return value: %d", aborted));
-  return kPluginSuccess;
 }
 
 }  // namespace sarn::csd200

@@ -43,6 +43,12 @@ class CScanner {
   // What both captures do after the abort: forget the aborted capture, LED on, the mode; 0 or the code.
   int PrepareCapture();
   int SetCaptureMode();
+  // The stop's work on the device: LED off, the device's capture aborted.
+  void EndDeviceCapture();
+  // A stop that came while a capture was starting did its work on the device before the start had switched
+  // the LED on and started the device's capture, which would then run on after the stop: ends them again.
+  // A stop that comes after this check finds both running and ends them itself.
+  void EndCaptureStoppedWhileStarting();
   int WaitForResult();
   int EndWithoutImage(int code);
 

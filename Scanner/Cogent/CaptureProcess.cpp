@@ -97,10 +97,15 @@ int CScanner::StartCaptureProcess() {
     }
     Logger::Info("$CSD200$ Set the LED Glow...");
     if (!SwitchLed(1)) return Failed(kPluginLedFailed, "$CSD200$ CG4_Controls_SetLEDs Failed");
+    EndCaptureStoppedWhileStarting();
     return WaitForResult();
   } catch (...) {
     return ExceptionInCapture("StartCaptureProcess");
   }
+}
+
+void CScanner::EndCaptureStoppedWhileStarting() {
+  if (stopRequest) EndDeviceCapture();
 }
 
 int CScanner::WaitForResult() {
@@ -164,6 +169,7 @@ int CScanner::StartCaptureProcessPreview() {
     Logger::Info("$CSD200$ Start Capturing fingerprint...");
     state.lastError = CG4_Capture_Start(1, 1);
     Logger::Info(Logger::Format("$CSD200$ CG4_Capture_Start return value : %d", state.lastError.load()));
+    EndCaptureStoppedWhileStarting();
     Logger::Info("$CSD200$ End of StartCaptureProcess Function...");
     return state.lastError;
   } catch (...) {

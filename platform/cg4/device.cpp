@@ -68,6 +68,8 @@ void Device::RestoreLoadState() {
   lastFinger_ = {};
   calls_.clear();
   beeps_.clear();
+  callHook_ = nullptr;
+  callHookContext_ = nullptr;
 }
 
 void Device::LogCall(std::int32_t ordinal, std::initializer_list<std::int32_t> arguments, std::int32_t result) {

@@ -98,6 +98,9 @@ class Device {
   std::int32_t Beeps(std::int32_t* patterns, std::int32_t capacity);
   std::int32_t Calls(Cg4SimCall* calls, std::int32_t capacity);
   void ClearCalls();
+  void SetCallHook(Cg4SimCallHook hook, void* context);
+  // Runs the call hook, if any, for a device call of `ordinal` that has just returned.
+  void CallReturned(std::int32_t ordinal);
 
  private:
   using Lock = std::unique_lock<std::mutex>;
@@ -183,6 +186,8 @@ class Device {
   // What the device did.
   std::deque<Cg4SimCall> calls_;
   std::deque<std::int32_t> beeps_;
+  Cg4SimCallHook callHook_ = nullptr;
+  void* callHookContext_ = nullptr;
 };
 
 }  // namespace sarn::cg4sim

@@ -199,4 +199,18 @@ void Device::ClearCalls() {
   beeps_.clear();
 }
 
+void Device::SetCallHook(Cg4SimCallHook hook, void* context) {
+  Lock lock(mutex_);
+  callHook_ = hook;
+  callHookContext_ = context;
+}
+
+void Device::CallReturned(std::int32_t ordinal) {
+  Lock lock(mutex_);
+  const auto hook = callHook_;
+  void* const context = callHookContext_;
+  lock.unlock();
+  if (hook != nullptr) hook(ordinal, context);
+}
+
 }  // namespace sarn::cg4sim

@@ -10,37 +10,62 @@ using sarn::cg4sim::Device;
 
 #define CG4_EXPORT extern "C" __attribute__((visibility("default")))
 
-CG4_EXPORT int CG4_Main_Initialize(int32_t family) { return Device::Instance().Initialize(family); }
-CG4_EXPORT int CG4_Main_DeInitialize(void) { return Device::Instance().DeInitialize(); }
-CG4_EXPORT int CG4_Main_GetDeviceInfo(CG4DeviceInfo* info) { return Device::Instance().GetDeviceInfo(info); }
-CG4_EXPORT int CG4_Main_GetRunningInfo(CG4RunningInfo* info) { return Device::Instance().GetRunningInfo(info); }
-CG4_EXPORT int CG4_Main_GetConnectedScanner(int32_t* table) { return Device::Instance().GetConnectedScanner(table); }
-CG4_EXPORT int CG4_Capture_SetMode(int32_t mode, int32_t resolution, int32_t first, int32_t second, int32_t* width,
-                                   int32_t* height, int32_t* horizontalResolution, int32_t* verticalResolution) {
-  return Device::Instance().SetMode(mode, resolution, first, second, width, height, horizontalResolution,
-                                    verticalResolution);
-}
-CG4_EXPORT int CG4_Capture_Start(int32_t first, int32_t second) { return Device::Instance().Start(first, second); }
-CG4_EXPORT int CG4_Capture_Abort(void) { return Device::Instance().Abort(); }
-CG4_EXPORT int CG4_Capture_Calibration(void) { return Device::Instance().Calibrate(); }
-CG4_EXPORT int CG4_Controls_Beeper(int32_t pattern) { return Device::Instance().Beep(pattern); }
-CG4_EXPORT int CG4_Controls_SetLEDs(int32_t led, int32_t on) { return Device::Instance().SetLed(led, on); }
-CG4_EXPORT int CG4_Capture_RegisterCallbackPreviewImage(CG4PreviewImageCallback callback, void* context) {
-  return Device::Instance().RegisterPreview(callback, context);
-}
-CG4_EXPORT int CG4_Capture_RegisterCallbackTakingResultImage(CG4TakingResultImageCallback callback, void* context) {
-  return Device::Instance().RegisterTakingResult(callback, context);
-}
-CG4_EXPORT int CG4_Capture_RegisterCallbackResultImage(CG4ResultImageCallback callback, void* context) {
-  return Device::Instance().RegisterResult(callback, context);
-}
-CG4_EXPORT int CG4_Capture_RegisterCallbackObjectQuality(CG4ObjectQualityCallback callback, void* context) {
-  return Device::Instance().RegisterQuality(callback, context);
+namespace {
+// A device call's result, after the call hook has run.
+int Returned(int32_t ordinal, int result) {
+  Device::Instance().CallReturned(ordinal);
+  return result;
 }
 
-namespace {
 int Status(bool ok) { return ok ? CG4SIM_OK : CG4SIM_ERROR_ARGUMENT; }
 }  // namespace
+
+CG4_EXPORT int CG4_Main_Initialize(int32_t family) {
+  return Returned(CG4_ORDINAL_MAIN_INITIALIZE, Device::Instance().Initialize(family));
+}
+CG4_EXPORT int CG4_Main_DeInitialize(void) {
+  return Returned(CG4_ORDINAL_MAIN_DEINITIALIZE, Device::Instance().DeInitialize());
+}
+CG4_EXPORT int CG4_Main_GetDeviceInfo(CG4DeviceInfo* info) {
+  return Returned(CG4_ORDINAL_MAIN_GET_DEVICE_INFO, Device::Instance().GetDeviceInfo(info));
+}
+CG4_EXPORT int CG4_Main_GetRunningInfo(CG4RunningInfo* info) {
+  return Returned(CG4_ORDINAL_MAIN_GET_RUNNING_INFO, Device::Instance().GetRunningInfo(info));
+}
+CG4_EXPORT int CG4_Main_GetConnectedScanner(int32_t* table) {
+  return Returned(CG4_ORDINAL_MAIN_GET_CONNECTED_SCANNER, Device::Instance().GetConnectedScanner(table));
+}
+CG4_EXPORT int CG4_Capture_SetMode(int32_t mode, int32_t resolution, int32_t first, int32_t second, int32_t* width,
+                                   int32_t* height, int32_t* horizontalResolution, int32_t* verticalResolution) {
+  return Returned(CG4_ORDINAL_CAPTURE_SET_MODE,
+                  Device::Instance().SetMode(mode, resolution, first, second, width, height, horizontalResolution,
+                                             verticalResolution));
+}
+CG4_EXPORT int CG4_Capture_Start(int32_t first, int32_t second) {
+  return Returned(CG4_ORDINAL_CAPTURE_START, Device::Instance().Start(first, second));
+}
+CG4_EXPORT int CG4_Capture_Abort(void) { return Returned(CG4_ORDINAL_CAPTURE_ABORT, Device::Instance().Abort()); }
+CG4_EXPORT int CG4_Capture_Calibration(void) {
+  return Returned(CG4_ORDINAL_CAPTURE_CALIBRATION, Device::Instance().Calibrate());
+}
+CG4_EXPORT int CG4_Controls_Beeper(int32_t pattern) {
+  return Returned(CG4_ORDINAL_CONTROLS_BEEPER, Device::Instance().Beep(pattern));
+}
+CG4_EXPORT int CG4_Controls_SetLEDs(int32_t led, int32_t on) {
+  return Returned(CG4_ORDINAL_CONTROLS_SET_LEDS, Device::Instance().SetLed(led, on));
+}
+CG4_EXPORT int CG4_Capture_RegisterCallbackPreviewImage(CG4PreviewImageCallback callback, void* context) {
+  return Returned(CG4_ORDINAL_REGISTER_PREVIEW_IMAGE, Device::Instance().RegisterPreview(callback, context));
+}
+CG4_EXPORT int CG4_Capture_RegisterCallbackTakingResultImage(CG4TakingResultImageCallback callback, void* context) {
+  return Returned(CG4_ORDINAL_REGISTER_TAKING_RESULT_IMAGE, Device::Instance().RegisterTakingResult(callback, context));
+}
+CG4_EXPORT int CG4_Capture_RegisterCallbackResultImage(CG4ResultImageCallback callback, void* context) {
+  return Returned(CG4_ORDINAL_REGISTER_RESULT_IMAGE, Device::Instance().RegisterResult(callback, context));
+}
+CG4_EXPORT int CG4_Capture_RegisterCallbackObjectQuality(CG4ObjectQualityCallback callback, void* context) {
+  return Returned(CG4_ORDINAL_REGISTER_OBJECT_QUALITY, Device::Instance().RegisterQuality(callback, context));
+}
 
 CG4_EXPORT void cg4sim_Reset(void) { Device::Instance().Reset(); }
 CG4_EXPORT void cg4sim_SetPresence(int32_t presence) { Device::Instance().SetPresence(presence); }
@@ -91,3 +116,6 @@ CG4_EXPORT int32_t cg4sim_GetCalls(Cg4SimCall* calls, int32_t capacity) {
   return Device::Instance().Calls(calls, capacity);
 }
 CG4_EXPORT void cg4sim_ClearCalls(void) { Device::Instance().ClearCalls(); }
+CG4_EXPORT void cg4sim_SetCallHook(Cg4SimCallHook hook, void* context) {
+  Device::Instance().SetCallHook(hook, context);
+}

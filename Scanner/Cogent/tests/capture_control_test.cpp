@@ -13,11 +13,15 @@ namespace {
 using testing_support::PluginTest;
 using testing_support::WaitUntil;
 
-std::vector<int32_t> LoggedOrdinals() {
+std::vector<Cg4SimCall> LoggedCalls() {
   std::vector<Cg4SimCall> calls(4096);
   calls.resize(static_cast<std::size_t>(cg4sim_GetCalls(calls.data(), static_cast<int32_t>(calls.size()))));
+  return calls;
+}
+
+std::vector<int32_t> LoggedOrdinals() {
   std::vector<int32_t> ordinals;
-  for (const auto& call : calls) ordinals.push_back(call.ordinal);
+  for (const auto& call : LoggedCalls()) ordinals.push_back(call.ordinal);
   return ordinals;
 }
 
@@ -178,11 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
         CaptureCase{"ledRefused", true, [] { cg4sim_SetFault(CG4_ORDINAL_CONTROLS_SET_LEDS, 0, 0); }, nullptr, -606, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The capture has switched the LED on a second time after starting the device's capture: it is waiting.
+bool LedSwitchedOnAfterTheStart() {
+  bool started = false;
+  for (const auto& call : LoggedCalls()) {
+    if (call.ordinal == CG4_ORDINAL_CAPTURE_START) started = true;
+    const bool ledOn = call.ordinal == CG4_ORDINAL_CONTROLS_SET_LEDS && call.arguments[0] == 2 && call.arguments[1] == 1;
+    if (started && ledOn) return true;
+  }
+  return false;
+}
+
 TEST_F(PluginTest, StopFromAnotherThreadEndsTheCaptureAndSwitchesTheLedOff) {
   Initialise();
   std::atomic<std::int64_t> stoppedAt{0};
   std::thread stopper([&] {
-    ASSERT_TRUE(WaitUntil([] { return cg4sim_CaptureState() == CG4SIM_CAPTURING && cg4sim_GetLed(2) == 1; }));
+    ASSERT_TRUE(WaitUntil(LedSwitchedOnAfterTheStart));
     stoppedAt = clock_.NowMilliseconds();
     EXPECT_EQ(StopScannerProcess(scanner_), 0);
     EXPECT_EQ(cg4sim_GetLed(2), 0);
@@ -193,6 +208,54 @@ TEST_F(PluginTest, StopFromAnotherThreadEndsTheCaptureAndSwitchesTheLedOff) {
   EXPECT_TRUE(StoredImage().empty());
   EXPECT_EQ(cg4sim_CaptureState(), CG4SIM_IDLE);
 }
+
+// A stop that lands while a capture is starting: on the return of the device call `ordinal`, the stop runs
+// on the starting thread, before the start has switched the LED on or started the device's capture.
+struct StopWhileStartingCase {
+  const char* name;
+  bool preview;
+  int32_t ordinal;
+  int expected;
+};
+
+class StopWhileStarting : public PluginTest, public testing::WithParamInterface<StopWhileStartingCase> {
+ protected:
+  struct Stop {
+    ScannerHandle scanner;
+    int32_t ordinal;
+    bool done = false;
+  };
+  static void StopOnReturn(int32_t ordinal, void* context) {
+    auto& stop = *static_cast<Stop*>(context);
+    if (ordinal != stop.ordinal || stop.done) return;
+    stop.done = true;
+    EXPECT_EQ(StopScannerProcess(stop.scanner), 0);
+  }
+};
+
+TEST_P(StopWhileStarting, LeavesTheLedOffAndTheDeviceIdle) {
+  Initialise();
+  Stop stop{scanner_, GetParam().ordinal};
+  cg4sim_SetCallHook(&StopWhileStarting::StopOnReturn, &stop);
+  const int result = GetParam().preview ? StartImageCaptureProcessPreview(scanner_)
+                                        : StartImageCaptureProcess(scanner_);
+  cg4sim_SetCallHook(nullptr, nullptr);
+  EXPECT_TRUE(stop.done);
+  EXPECT_EQ(result, GetParam().expected);
+  EXPECT_EQ(cg4sim_GetLed(2), 0);
+  EXPECT_EQ(cg4sim_CaptureState(), CG4SIM_IDLE);
+  if (!GetParam().preview) {
+    EXPECT_TRUE(StoredImage().empty());  // a preview frame may have come before the end
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopWhileStarting,
+    testing::Values(StopWhileStartingCase{"captureAfterTheMode", false, CG4_ORDINAL_CAPTURE_SET_MODE, 21},
+                    StopWhileStartingCase{"captureAfterTheStart", false, CG4_ORDINAL_CAPTURE_START, 21},
+                    StopWhileStartingCase{"previewAfterTheMode", true, CG4_ORDINAL_CAPTURE_SET_MODE, 0},
+                    StopWhileStartingCase{"previewAfterTheStart", true, CG4_ORDINAL_CAPTURE_START, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PluginTest, TheTimeOutComesAfterThirtySecondsOfPolling) {
   Initialise();

@@ -73,6 +73,7 @@ TEST_F(StressCycles, StopsEachEndTheCapture) {
     EXPECT_EQ(StartImageCaptureProcess(scanner_), 21) << cycle;
     stopper.join();
     EXPECT_TRUE(StoredImage().empty());
+    EXPECT_EQ(cg4sim_GetLed(2), 0) << cycle;  // wherever in the start the stop landed
   }
 }
 

@@ -87,6 +87,12 @@ typedef struct Cg4SimCall {
 int32_t cg4sim_GetCalls(Cg4SimCall* calls, int32_t capacity);
 void cg4sim_ClearCalls(void);
 
+/* A function run on the caller's thread as each device call returns (after its effect, with no lock of the
+ * device held), given the call's ordinal: a test acts through it at an exact point of a sequence of calls.
+ * Null removes it; a reset removes it too. */
+typedef void (*Cg4SimCallHook)(int32_t ordinal, void* context);
+void cg4sim_SetCallHook(Cg4SimCallHook hook, void* context);
+
 #ifdef __cplusplus
 } /* extern "C" */
 #endif
