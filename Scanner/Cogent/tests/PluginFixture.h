@@ -23,6 +23,7 @@
 #include "cg4/CG4EssentialsApi.h"
 #include "cg4/cg4sim.h"
 #include "logging/LogFormat.h"
+#include "platform/testing/PollUntil.h"
 #include "scanner/ScannerPluginApi.h"
 
 namespace sarn::csd200::testing_support {
@@ -91,12 +92,7 @@ inline std::string PluginLogText() {
 
 // Waits, up to the bound, until `done` holds.
 inline bool WaitUntil(const std::function<bool()>& done) {
-  const auto until = std::chrono::steady_clock::now() + kBound;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return true;
+  return platform::testing::PollUntil(done, kBound, std::chrono::microseconds(200));
 }
 
 class PluginTest : public testing::Test {

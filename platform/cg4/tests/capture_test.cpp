@@ -17,10 +17,17 @@
 
 #include "cg4/CG4EssentialsApi.h"
 #include "cg4/cg4sim.h"
+#include "platform/testing/PollUntil.h"
 
 namespace {
 
 constexpr auto kBound = std::chrono::seconds(60);  // growing a finger under a sanitizer takes long
+
+// Polls a state the device's threads change, up to the bound.
+template <typename Condition>
+bool WaitForDevice(Condition holds) {
+  return sarn::platform::testing::PollUntil(holds, kBound, std::chrono::microseconds(100));
+}
 
 enum class Kind { Preview, Quality, Taking, Result };
 
@@ -140,14 +147,7 @@ class Cg4Capture : public testing::Test {
     EXPECT_TRUE(WaitIdle());
     return recorder_.Events();
   }
-  static bool WaitIdle() {
-    const auto until = std::chrono::steady_clock::now() + kBound;
-    while (cg4sim_CaptureState() != CG4SIM_IDLE) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::yield();
-    }
-    return true;
-  }
+  static bool WaitIdle() { return WaitForDevice([] { return cg4sim_CaptureState() == CG4SIM_IDLE; }); }
 
   Recorder recorder_;
 };
@@ -262,11 +262,7 @@ TEST_F(Cg4Capture, AfterAnUnplugNoResultComes) {
   ASSERT_TRUE(recorder_.WaitFor([](const auto& events) { return !events.empty(); }));
   cg4sim_SetPresence(CG4SIM_ABSENT);
   cg4sim_PlaceFinger();
-  const auto until = std::chrono::steady_clock::now() + kBound;
-  while (cg4sim_CaptureState() != CG4SIM_CAPTURE_LOST && std::chrono::steady_clock::now() < until) {
-    std::this_thread::yield();
-  }
-  ASSERT_EQ(cg4sim_CaptureState(), CG4SIM_CAPTURE_LOST);
+  ASSERT_TRUE(WaitForDevice([] { return cg4sim_CaptureState() == CG4SIM_CAPTURE_LOST; }));
   const auto events = recorder_.Events();
   for (const auto& event : events) EXPECT_EQ(event.kind, Kind::Preview);
   EXPECT_EQ(CG4_Capture_Abort(), CG4_OK);
@@ -294,9 +290,7 @@ TEST_P(StopWaits, ForTheRunningCallback) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a slow consumer
   };
   ASSERT_EQ(CG4_Capture_Start(1, 1), CG4_OK);
-  const auto until = std::chrono::steady_clock::now() + kBound;
-  while (!slowStarted && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-  ASSERT_TRUE(slowStarted);
+  ASSERT_TRUE(WaitForDevice([&] { return slowStarted.load(); }));
   EXPECT_EQ(GetParam().stop(), CG4_OK);
   EXPECT_EQ(recorder_.running.load(), 0);
   const auto count = recorder_.Events().size();

@@ -9,7 +9,7 @@ namespace sarn::platform::testing {
 // True as soon as `holds()` is, false when `bound` passes first; looks again every `step`.
 template <typename Condition>
 bool PollUntil(Condition holds, std::chrono::milliseconds bound,
-               std::chrono::milliseconds step = std::chrono::milliseconds(1)) {
+               std::chrono::microseconds step = std::chrono::milliseconds(1)) {
   const auto giveUp = std::chrono::steady_clock::now() + bound;
   while (!holds()) {
     if (std::chrono::steady_clock::now() > giveUp) return false;
