@@ -90,7 +90,12 @@ TEST(TruthIds, AnIdIsTheSameMinutiaInEveryImpression) {
   const Finger finger = Finger::Make(77);
   // Impressions that differ only by a shift: the same ids at positions shifted by exactly that much.
   ImpressionRequest still;
-  still.variation = {.dx = 0.0, .dy = 0.0, .rotation = 0.0, .distortion = 0.0, .contact = 1.0, .clean = true};
+  still.variation.dx = 0.0;
+  still.variation.dy = 0.0;
+  still.variation.rotation = 0.0;
+  still.variation.distortion = 0.0;
+  still.variation.contact = 1.0;
+  still.variation.clean = true;
   ImpressionRequest shifted = still;
   shifted.impression = 5;
   shifted.variation.dx = 12.0;
