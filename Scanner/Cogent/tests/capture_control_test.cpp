@@ -223,12 +223,11 @@ class StopWhileStarting : public PluginTest, public testing::WithParamInterface<
   struct Stop {
     ScannerHandle scanner;
     int32_t ordinal;
-    bool done = false;
+    std::atomic<bool> done{false};  // the hook also runs on the device's threads
   };
   static void StopOnReturn(int32_t ordinal, void* context) {
     auto& stop = *static_cast<Stop*>(context);
-    if (ordinal != stop.ordinal || stop.done) return;
-    stop.done = true;
+    if (ordinal != stop.ordinal || stop.done.exchange(true)) return;
     EXPECT_EQ(StopScannerProcess(stop.scanner), 0);
   }
 };
