@@ -1,6 +1,7 @@
 // The service under several clients at once: queued commands one at a time in arrival order, status and stop
 // beside a capture, and clients that stall, go silent or vanish.
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <string>
 #include <thread>
@@ -157,6 +158,9 @@ TEST_F(ConcurrencyTest, SilentConnectionsOfOneUserLockNobodyOut) {
           ++reopened;
         }
       }
+      // A breath between rounds, so that the requests timed below wait for the service, not for a core this
+      // thread's polling keeps busy (hundreds of reopenings a round still flood the service).
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   ASSERT_TRUE(WaitUntil([&] { return reopened >= 300; })) << "the extra connections were never closed";
