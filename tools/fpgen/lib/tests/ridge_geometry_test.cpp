@@ -8,6 +8,7 @@
 
 #include "fpgen/fpgen.h"
 #include "independent_minutiae.h"
+#include "still_variation.h"
 
 namespace fpgen {
 namespace {
@@ -155,12 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Classes, ImpressionGeometryTest, ::testing::ValuesIn(kA
 TEST(ImpressionOrientation, FollowsTheRotation) {
   const Finger finger = Finger::Make(99, FingerClass::LeftLoop);
   ImpressionRequest request;
-  request.variation.dx = 0.0;
-  request.variation.dy = 0.0;
-  request.variation.rotation = 25.0;
-  request.variation.distortion = 0.0;
-  request.variation.contact = 1.0;
-  request.variation.clean = true;
+  request.variation = fpgen::testing::StillClean(25.0);
   const auto rendered = finger.Render(request);
   ASSERT_TRUE(rendered.ok());
   // The image centre shows the master centre; turned 25 degrees counter-clockwise, y-down angles drop by 25.

@@ -7,6 +7,7 @@
 
 #include "fpgen/fpgen.h"
 #include "independent_minutiae.h"
+#include "still_variation.h"
 
 namespace fpgen {
 namespace {
@@ -90,12 +91,7 @@ TEST(TruthIds, AnIdIsTheSameMinutiaInEveryImpression) {
   const Finger finger = Finger::Make(77);
   // Impressions that differ only by a shift: the same ids at positions shifted by exactly that much.
   ImpressionRequest still;
-  still.variation.dx = 0.0;
-  still.variation.dy = 0.0;
-  still.variation.rotation = 0.0;
-  still.variation.distortion = 0.0;
-  still.variation.contact = 1.0;
-  still.variation.clean = true;
+  still.variation = fpgen::testing::StillClean();
   ImpressionRequest shifted = still;
   shifted.impression = 5;
   shifted.variation.dx = 12.0;
